@@ -1,0 +1,60 @@
+#include "core/resources.h"
+
+#include <QHash>
+
+namespace talaba {
+namespace {
+
+struct Entry {
+  const char* key;
+  const char* text;
+};
+
+// One table for the whole program, grouped by the window or writer that uses the texts.
+constexpr Entry kTexts[] = {
+    // messages shared by the report and the export loop
+    {"mbError", "Error"},
+    {"ErrorList", "The following error(s) have occured:"},
+    {"ProgressWait", "Please wait"},
+    {"ProgressRows", "Setting up rows"},
+    {"ProgressColumns", "Setting up columns"},
+    {"ProgressStyles", "Setting up styles"},
+    {"Exporting", "Exporting page %d"},
+    {"Cancel", "Cancel"},
+    {"NoPrinters", "No printers installed on your system"},
+    {"InvalidPrinter", "Printer selected is not valid"},
+    {"PreparedReport", "Prepared Report"},
+    {"FindText", "Find text"},
+
+    // PDF
+    {"PDFexport", "PDF file"},
+    {"8700", "Export to PDF"},
+    {"8707", "Adobe PDF file (*.pdf)|*.pdf"},
+    {"8708", ".pdf"},
+
+    // RTF
+    {"RTFexport", "RTF file"},
+    {"8504", "RTF file (*.rtf)|*.rtf"},
+    {"8505", ".rtf"},
+
+    // Excel
+    {"XlsOLEexport", "Excel table (OLE)"},
+    {"8009", "Excel file (*.xlsx)|*.xlsx"},
+    {"8010", ".xlsx"},
+};
+
+const QHash<QString, QString>& Table() {
+  static const QHash<QString, QString> table = [] {
+    QHash<QString, QString> t;
+    for (const Entry& e : kTexts) t.insert(QString::fromLatin1(e.key), QString::fromUtf8(e.text));
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+QString ResourceText(const QString& key) { return Table().value(key, key); }
+bool HasResourceText(const QString& key) { return Table().contains(key); }
+
+}  // namespace talaba
