@@ -39,6 +39,15 @@ inline int CountAll(const QImage& img, TColor c) {
   return n;
 }
 
+// The bounding box of the pixels of a colour.
+inline QRect Extent(const QImage& img, TColor c) {
+  QRect r;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (At(img, x, y) == c) r |= QRect(x, y, 1, 1);
+  return r;
+}
+
 // A view of the given class at (left, top) with the size, directly on no parent.
 template <class T>
 T Placed(double left, double top, double width, double height) {
