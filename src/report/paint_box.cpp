@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/units.h"
@@ -10,9 +11,15 @@
 
 namespace talaba {
 
-int TCanvasScale::X(double x) const { return RoundToInt(ox + sx * x); }
-int TCanvasScale::Y(double y) const { return RoundToInt(oy + sy * y); }
-int TCanvasScale::LineWidth(double w) const { return std::max(1, RoundToInt(w * (sx + sy) / 2)); }
+int DevicePixels(double v) {
+  constexpr double kLimit = 1 << 20;  // a poster at 1200 dots per inch is a twentieth of this
+  if (std::isnan(v)) return 0;
+  return RoundToInt(std::clamp(v, -kLimit, kLimit));
+}
+
+int TCanvasScale::X(double x) const { return DevicePixels(ox + sx * x); }
+int TCanvasScale::Y(double y) const { return DevicePixels(oy + sy * y); }
+int TCanvasScale::LineWidth(double w) const { return std::max(1, DevicePixels(w * (sx + sy) / 2)); }
 
 TPixelBox PixelBoxOf(const TrpView& view, const TCanvasScale& scale, bool withShadow) {
   const double x = view.AbsLeft(), y = view.AbsTop();
@@ -25,8 +32,8 @@ TPixelBox PixelBoxOf(const TrpView& view, const TCanvasScale& scale, bool withSh
   if (b.fullRight < b.left) std::swap(b.left, b.fullRight);
   if (b.fullBottom < b.top) std::swap(b.top, b.fullBottom);
   if (withShadow && view.Frame.DropShadow) {
-    b.shadowX = std::max(0, RoundToInt(view.Frame.ShadowWidth * scale.sx));
-    b.shadowY = std::max(0, RoundToInt(view.Frame.ShadowWidth * scale.sy));
+    b.shadowX = std::max(0, DevicePixels(view.Frame.ShadowWidth * scale.sx));
+    b.shadowY = std::max(0, DevicePixels(view.Frame.ShadowWidth * scale.sy));
   }
   b.right = b.fullRight - b.shadowX;
   b.bottom = b.fullBottom - b.shadowY;
@@ -147,7 +154,7 @@ void PaintFrame(QPainter& canvas, const TrpFrame& frame, const TPixelBox& box, c
   QColor c;
   for (const TSide& s : sides) {
     if (!frame.Has(s.type) || s.line.Width <= 0 || !PaintColor(s.line.Color, &c)) continue;
-    const int width = std::max(1, RoundToInt(s.line.Width * (s.horizontal ? scale.sy : scale.sx)));
+    const int width = std::max(1, DevicePixels(s.line.Width * (s.horizontal ? scale.sy : scale.sx)));
     PaintSide(canvas, TRun{s.horizontal, s.across, s.from, s.to, width}, s.outward, s.line, c);
   }
 }

@@ -28,6 +28,11 @@ struct TPixelBox {
   bool Empty() const { return right < left || bottom < top; }
 };
 
+// A device length or position rounded to whole pixels, halves to even. Values from a damaged
+// prepared file (not a number, or far beyond any device) are kept within a range that every
+// painter handles, so that painting stays defined and quick.
+int DevicePixels(double v);
+
 // The scale and offset that DrawOnCanvas applies.
 struct TCanvasScale {
   double sx = 1, sy = 1, ox = 0, oy = 0;

@@ -1,6 +1,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 #include "report/paint_dash.h"
 #include "report/paint_kinds.h"
@@ -34,7 +35,7 @@ void DrawGeometry(QPainter& canvas, const TrpShapeView& shape, const QRectF& r, 
     case TrpShapeKind::skRectangle: canvas.drawRect(r); break;
     case TrpShapeKind::skRoundRectangle: {
       // Curve counts corner steps of 3.74 pixels; without one the corner is two steps.
-      const double corner = shape.Curve == 0 ? 7.48 : shape.Curve * 3.74;
+      const double corner = shape.Curve == 0 ? 7.48 : std::abs(shape.Curve) * 3.74;
       const double rx = std::min(corner * scale.sx, r.width() / 2);
       const double ry = std::min(corner * scale.sy, r.height() / 2);
       canvas.drawPath(RoundRectPath(r, rx, ry));

@@ -1,8 +1,10 @@
 // DrawOnCanvas onto devices other than a bitmap, and what it leaves behind on the painter.
 
+#include <QElapsedTimer>
 #include <QPicture>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -90,6 +92,41 @@ TEST(PaintCanvas, LeavesThePaintersPenAndBrushAsTheyWere) {
   EXPECT_EQ(p.brush(), brush);
   EXPECT_EQ(p.brushOrigin(), QPoint(7, 9));
   EXPECT_FALSE(p.hasClipping());
+}
+
+TEST(PaintCanvas, DamagedGeometryPaintsQuicklyWithoutFault) {
+  // Values a damaged prepared file may carry: every kind with each of them must paint in
+  // bounded time and stay on the canvas.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    double left, top, width, height, frameWidth, shadow;
+  };
+  const Case cases[] = {
+      {"not a number", nan, 5, nan, 10, nan, nan},
+      {"enormous box", 5, 5, 1e300, 1e300, 1, 4},
+      {"enormous frame", 5, 5, 20, 20, 1e12, 1e12},
+      {"far away", -1e15, 1e15, 20, 20, 1, 4},
+      {"negative everything", 50, 50, -40, -40, -3, -4},
+  };
+  QElapsedTimer timer;
+  timer.start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto& v : Showcase()) {
+      v->Left = c.left;
+      v->Top = c.top;
+      v->Width = c.width;
+      v->Height = c.height;
+      v->Frame.SetWidth(c.frameWidth);
+      v->Frame.ShadowWidth = c.shadow;
+      v->Frame.DropShadow = true;
+      v->Frame.SetStyle(TrpFrameStyle::fsAltDot);
+      if (auto* shape = dynamic_cast<TrpShapeView*>(v.get())) shape->Curve = -7;
+      Paint(*v, 100, 100);
+    }
+  }
+  EXPECT_LT(timer.elapsed(), 5000);
 }
 
 }  // namespace
