@@ -46,31 +46,49 @@ bool PaintColor(TColor c, QColor* out) {
   return true;
 }
 
-Qt::BrushStyle HatchOf(TBrushStyle brush) {
+bool HatchBrush(TBrushStyle brush, TColor color, const TCanvasScale& scale, QBrush* out) {
+  Qt::BrushStyle hatch = Qt::NoBrush;
   switch (brush) {
-    case TBrushStyle::bsHorizontal: return Qt::HorPattern;
-    case TBrushStyle::bsVertical: return Qt::VerPattern;
-    case TBrushStyle::bsFDiagonal: return Qt::FDiagPattern;
-    case TBrushStyle::bsBDiagonal: return Qt::BDiagPattern;
-    case TBrushStyle::bsCross: return Qt::CrossPattern;
-    case TBrushStyle::bsDiagCross: return Qt::DiagCrossPattern;
+    case TBrushStyle::bsHorizontal: hatch = Qt::HorPattern; break;
+    case TBrushStyle::bsVertical: hatch = Qt::VerPattern; break;
+    case TBrushStyle::bsFDiagonal: hatch = Qt::FDiagPattern; break;
+    case TBrushStyle::bsBDiagonal: hatch = Qt::BDiagPattern; break;
+    case TBrushStyle::bsCross: hatch = Qt::CrossPattern; break;
+    case TBrushStyle::bsDiagCross: hatch = Qt::DiagCrossPattern; break;
     case TBrushStyle::bsSolid:
-    case TBrushStyle::bsClear: break;
+    case TBrushStyle::bsClear: return false;
   }
-  return Qt::NoBrush;
+  QColor c;
+  if (!PaintColor(color, &c)) return false;
+  *out = QBrush(c, hatch);
+  if (scale.sx != 1 || scale.sy != 1) out->setTransform(QTransform::fromScale(scale.sx, scale.sy));
+  return true;
 }
 
-void FillBox(QPainter& canvas, const QRect& area, TColor color, TBrushStyle brush, TColor hatchColor) {
+// Qt draws hatches in device pixels unless told to transform them with the brush.
+THatchScope::THatchScope(QPainter& canvas, QPoint corner)
+    : canvas_(canvas),
+      origin_(canvas.brushOrigin()),
+      cosmetic_(!canvas.testRenderHint(QPainter::NonCosmeticBrushPatterns)) {
+  canvas_.setBrushOrigin(corner);
+  if (cosmetic_) canvas_.setRenderHint(QPainter::NonCosmeticBrushPatterns, true);
+}
+
+THatchScope::~THatchScope() {
+  if (cosmetic_) canvas_.setRenderHint(QPainter::NonCosmeticBrushPatterns, false);
+  canvas_.setBrushOrigin(origin_);
+}
+
+void FillBox(QPainter& canvas, const QRect& area, TColor color, TBrushStyle brush, TColor hatchColor,
+             const TCanvasScale& scale) {
   if (area.isEmpty()) return;
   QColor c;
   if (PaintColor(color, &c)) canvas.fillRect(area, c);
-  const Qt::BrushStyle hatch = HatchOf(brush);
-  if (hatch == Qt::NoBrush || !PaintColor(hatchColor, &c)) return;
+  QBrush hatch;
+  if (!HatchBrush(brush, hatchColor, scale, &hatch)) return;
   // The hatch starts at the box, so a view looks the same wherever it is drawn.
-  const QPoint origin = canvas.brushOrigin();
-  canvas.setBrushOrigin(area.topLeft());
-  canvas.fillRect(area, QBrush(c, hatch));
-  canvas.setBrushOrigin(origin);
+  THatchScope scope(canvas, area.topLeft());
+  canvas.fillRect(area, hatch);
 }
 
 void PaintShadow(QPainter& canvas, const TrpFrame& frame, const TPixelBox& box) {

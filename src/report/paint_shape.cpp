@@ -69,7 +69,7 @@ void PaintShapeView(QPainter& canvas, const TrpShapeView& shape, const TPixelBox
   const bool diagonal =
       shape.Shape == TrpShapeKind::skDiagonal1 || shape.Shape == TrpShapeKind::skDiagonal2;
   if (shape.Shape == TrpShapeKind::skRectangle) {
-    FillBox(canvas, box.FillRect(), shape.Color, shape.BrushStyle, shape.Frame.Color);
+    FillBox(canvas, box.FillRect(), shape.Color, shape.BrushStyle, shape.Frame.Color, scale);
   } else if (!diagonal) {
     canvas.setPen(Qt::NoPen);
     QColor c;
@@ -77,13 +77,11 @@ void PaintShapeView(QPainter& canvas, const TrpShapeView& shape, const TPixelBox
       canvas.setBrush(c);
       DrawGeometry(canvas, shape, r, scale);
     }
-    const Qt::BrushStyle hatch = HatchOf(shape.BrushStyle);
-    if (hatch != Qt::NoBrush && PaintColor(shape.Frame.Color, &c)) {
-      const QPoint origin = canvas.brushOrigin();
-      canvas.setBrushOrigin(box.left, box.top);
-      canvas.setBrush(QBrush(c, hatch));
+    QBrush hatch;
+    if (HatchBrush(shape.BrushStyle, shape.Frame.Color, scale, &hatch)) {
+      THatchScope scope(canvas, QPoint(box.left, box.top));
+      canvas.setBrush(hatch);
       DrawGeometry(canvas, shape, r, scale);
-      canvas.setBrushOrigin(origin);
     }
   }
   QColor line;

@@ -285,6 +285,19 @@ TEST(PaintBox, HatchesAreDrawnInTheFrameColourOverTheFill) {
   }
 }
 
+TEST(PaintBox, HatchGrowsWithTheScale) {
+  // Printed or zoomed, a hatch keeps its spacing and thickness relative to the view.
+  for (TBrushStyle b : {TBrushStyle::bsHorizontal, TBrushStyle::bsFDiagonal, TBrushStyle::bsDiagCross}) {
+    SCOPED_TRACE(int(b));
+    auto v = Box(10, 10, 40, 40, clYellow);
+    v.BrushStyle = b;
+    v.Frame.SetColor(clBlue);
+    const QImage one = Paint(v, 70, 70, 1).copy(10, 10, 40, 40);
+    const QImage two = Paint(v, 140, 140, 2).copy(20, 20, 80, 80);
+    EXPECT_EQ(two, one.scaled(80, 80, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+  }
+}
+
 TEST(PaintBox, HatchLooksTheSameWhereverTheViewIsDrawn) {
   auto v = Box(10, 10, 40, 40, clNone);
   v.BrushStyle = TBrushStyle::bsDiagCross;

@@ -79,7 +79,7 @@ TEST(PaintCanvas, RecordedPictureReplaysAsTheBitmapPaints) {
   }
 }
 
-TEST(PaintCanvas, LeavesThePaintersPenAndBrushAsTheyWere) {
+TEST(PaintCanvas, LeavesThePaintersStateAsItWas) {
   QImage img(300, 100, QImage::Format_RGB32);
   QPainter p(&img);
   const QPen pen(Qt::green, 3, Qt::DotLine);
@@ -87,11 +87,13 @@ TEST(PaintCanvas, LeavesThePaintersPenAndBrushAsTheyWere) {
   p.setPen(pen);
   p.setBrush(brush);
   p.setBrushOrigin(7, 9);
+  const QPainter::RenderHints hints = p.renderHints();
   for (const auto& v : Showcase()) DrawOnCanvas(*v, p, 1, 1, 0, 0);
   EXPECT_EQ(p.pen(), pen);
   EXPECT_EQ(p.brush(), brush);
   EXPECT_EQ(p.brushOrigin(), QPoint(7, 9));
   EXPECT_FALSE(p.hasClipping());
+  EXPECT_EQ(p.renderHints(), hints);
 }
 
 TEST(PaintCanvas, DamagedGeometryPaintsQuicklyWithoutFault) {
