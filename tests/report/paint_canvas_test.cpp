@@ -4,6 +4,8 @@
 #include <QPicture>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -13,7 +15,9 @@
 namespace talaba::test {
 namespace {
 
-// One view of every non-text kind, with frames, shadows, hatches and dashes.
+// One view of every kind, with frames, shadows, hatches and dashes. The text object holds no
+// text: glyphs replay from a recording with slightly different smoothing, which is the text
+// painter's concern, not the exactness of what this painter draws.
 std::vector<std::unique_ptr<TrpView>> Showcase() {
   std::vector<std::unique_ptr<TrpView>> views;
   auto memo = std::make_unique<TrpMemoView>(Placed<TrpMemoView>(5, 5, 60, 30));
@@ -94,6 +98,40 @@ TEST(PaintCanvas, LeavesThePaintersStateAsItWas) {
   EXPECT_EQ(p.brushOrigin(), QPoint(7, 9));
   EXPECT_FALSE(p.hasClipping());
   EXPECT_EQ(p.renderHints(), hints);
+}
+
+// Pixels that are none of the given colours: the text's ink.
+int Ink(const QImage& img, QRect area, std::initializer_list<TColor> others) {
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      n += std::find(others.begin(), others.end(), At(img, x, y)) == others.end();
+  return n;
+}
+
+TEST(PaintCanvas, TextLiesBetweenTheFillAndTheFrame) {
+  for (double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    auto memo = Placed<TrpMemoView>(10, 10, 120, 30);
+    memo.Memo = QStringList{QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMM")};  // wider than the box
+    memo.WordWrap = false;
+    memo.Font.SetSize(16);
+    memo.Color = clYellow;
+    memo.Frame.Typ = ftAll;
+    memo.Frame.SetColor(clRed);
+    const QImage img = Paint(memo, 300, 100, scale);
+    const int s = int(scale);
+    const QRect inside(QPoint(11 * s, 11 * s), QPoint(130 * s - 1, 40 * s - 1));
+    EXPECT_GT(Ink(img, inside, {clYellow, clWhite, clRed}), 50 * s * s);   // text over the fill
+    EXPECT_EQ(CountInColumn(img, 130 * s, 10 * s, 40 * s, clRed), 30 * s + 1);  // frame over the text
+    EXPECT_EQ(Ink(img, QRect(0, 0, 10 * s - 1, 100), {clWhite}), 0);
+    // A highlight fills with its own colour.
+    memo.Highlight.Active = true;
+    memo.Highlight.Color = clSilver;
+    const QImage lit = Paint(memo, 300, 100, scale);
+    EXPECT_EQ(At(lit, 12 * s, 38 * s), clSilver);
+    EXPECT_EQ(CountAll(lit, clYellow), 0);
+  }
 }
 
 TEST(PaintCanvas, DamagedGeometryPaintsQuicklyWithoutFault) {
