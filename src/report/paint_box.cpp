@@ -49,14 +49,27 @@ bool PaintColor(TColor c, QColor* out) {
 bool HatchBrush(TBrushStyle brush, TColor color, const TCanvasScale& scale, QBrush* out) {
   Qt::BrushStyle hatch = Qt::NoBrush;
   switch (brush) {
-    case TBrushStyle::bsHorizontal: hatch = Qt::HorPattern; break;
-    case TBrushStyle::bsVertical: hatch = Qt::VerPattern; break;
-    case TBrushStyle::bsFDiagonal: hatch = Qt::FDiagPattern; break;
-    case TBrushStyle::bsBDiagonal: hatch = Qt::BDiagPattern; break;
-    case TBrushStyle::bsCross: hatch = Qt::CrossPattern; break;
-    case TBrushStyle::bsDiagCross: hatch = Qt::DiagCrossPattern; break;
+    case TBrushStyle::bsHorizontal:
+      hatch = Qt::HorPattern;
+      break;
+    case TBrushStyle::bsVertical:
+      hatch = Qt::VerPattern;
+      break;
+    case TBrushStyle::bsFDiagonal:
+      hatch = Qt::FDiagPattern;
+      break;
+    case TBrushStyle::bsBDiagonal:
+      hatch = Qt::BDiagPattern;
+      break;
+    case TBrushStyle::bsCross:
+      hatch = Qt::CrossPattern;
+      break;
+    case TBrushStyle::bsDiagCross:
+      hatch = Qt::DiagCrossPattern;
+      break;
     case TBrushStyle::bsSolid:
-    case TBrushStyle::bsClear: return false;
+    case TBrushStyle::bsClear:
+      return false;
   }
   QColor c;
   if (!PaintColor(color, &c)) return false;
@@ -98,9 +111,11 @@ void PaintShadow(QPainter& canvas, const TrpFrame& frame, const TPixelBox& box) 
   // Along the right edge from one shadow width below the top, and along the bottom edge from
   // one shadow width right of the left edge: the box seen as cast down and to the right.
   if (box.shadowX > 0)
-    canvas.fillRect(QRect(QPoint(box.right + 1, box.top + box.shadowY), QPoint(box.fullRight, box.fullBottom)), c);
+    canvas.fillRect(
+        QRect(QPoint(box.right + 1, box.top + box.shadowY), QPoint(box.fullRight, box.fullBottom)), c);
   if (box.shadowY > 0)
-    canvas.fillRect(QRect(QPoint(box.left + box.shadowX, box.bottom + 1), QPoint(box.fullRight, box.fullBottom)), c);
+    canvas.fillRect(
+        QRect(QPoint(box.left + box.shadowX, box.bottom + 1), QPoint(box.fullRight, box.fullBottom)), c);
 }
 
 double PixelCentre(const QPainter& canvas) {

@@ -47,8 +47,10 @@ QRect PictureTarget(const TrpPictureView& v, const QRect& area, const TCanvasSca
     h = ph * scale.sy;
   } else if (v.KeepAspectRatio) {
     // Compare the two ratios without dividing, to stay exact for whole numbers.
-    if (w * ph > h * pw) w = h * pw / ph;
-    else h = w * ph / pw;
+    if (w * ph > h * pw)
+      w = h * pw / ph;
+    else
+      h = w * ph / pw;
   }
   double x = area.left(), y = area.top();
   if (v.Center) {
@@ -91,8 +93,10 @@ void PaintPictureView(QPainter& canvas, const TrpPictureView& v, const TPixelBox
   const bool smooth = v.HightQuality && !canvas.testRenderHint(QPainter::SmoothPixmapTransform);
   if (smooth) canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
   if (area.contains(target)) {
-    if (v.Picture.IsMetafile()) v.Picture.Draw(canvas, target);
-    else canvas.drawImage(target, bitmap);
+    if (v.Picture.IsMetafile())
+      v.Picture.Draw(canvas, target);
+    else
+      canvas.drawImage(target, bitmap);
   } else {
     DrawClipped(canvas, v.Picture, bitmap, target, area);
   }

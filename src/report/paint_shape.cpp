@@ -32,7 +32,9 @@ void DrawGeometry(QPainter& canvas, const TrpShapeView& shape, const QRectF& r, 
   const double L = r.left(), T = r.top(), R = r.right(), B = r.bottom();
   const double cx = (L + R) / 2, cy = (T + B) / 2;
   switch (shape.Shape) {
-    case TrpShapeKind::skRectangle: canvas.drawRect(r); break;
+    case TrpShapeKind::skRectangle:
+      canvas.drawRect(r);
+      break;
     case TrpShapeKind::skRoundRectangle: {
       // Curve counts corner steps of 3.74 pixels; without one the corner is two steps.
       const double corner = shape.Curve == 0 ? 7.48 : std::abs(shape.Curve) * 3.74;
@@ -41,7 +43,9 @@ void DrawGeometry(QPainter& canvas, const TrpShapeView& shape, const QRectF& r, 
       canvas.drawPath(RoundRectPath(r, rx, ry));
       break;
     }
-    case TrpShapeKind::skEllipse: canvas.drawEllipse(r); break;
+    case TrpShapeKind::skEllipse:
+      canvas.drawEllipse(r);
+      break;
     case TrpShapeKind::skTriangle: {
       const QPointF p[3] = {{cx, T}, {R, B}, {L, B}};
       canvas.drawPolygon(p, 3);
@@ -52,8 +56,12 @@ void DrawGeometry(QPainter& canvas, const TrpShapeView& shape, const QRectF& r, 
       canvas.drawPolygon(p, 4);
       break;
     }
-    case TrpShapeKind::skDiagonal1: canvas.drawLine(QPointF(L, B), QPointF(R, T)); break;
-    case TrpShapeKind::skDiagonal2: canvas.drawLine(QPointF(L, T), QPointF(R, B)); break;
+    case TrpShapeKind::skDiagonal1:
+      canvas.drawLine(QPointF(L, B), QPointF(R, T));
+      break;
+    case TrpShapeKind::skDiagonal2:
+      canvas.drawLine(QPointF(L, T), QPointF(R, B));
+      break;
   }
 }
 
@@ -66,8 +74,7 @@ void PaintShapeView(QPainter& canvas, const TrpShapeView& shape, const TPixelBox
   // of a rectangle meets it exactly.
   const double c0 = PixelCentre(canvas);
   const QRectF r(box.left + c0, box.top + c0, box.right - box.left, box.bottom - box.top);
-  const bool diagonal =
-      shape.Shape == TrpShapeKind::skDiagonal1 || shape.Shape == TrpShapeKind::skDiagonal2;
+  const bool diagonal = shape.Shape == TrpShapeKind::skDiagonal1 || shape.Shape == TrpShapeKind::skDiagonal2;
   if (shape.Shape == TrpShapeKind::skRectangle) {
     FillBox(canvas, box.FillRect(), shape.Color, shape.BrushStyle, shape.Frame.Color, scale);
   } else if (!diagonal) {

@@ -1,9 +1,9 @@
 // DrawOnCanvas onto devices other than a bitmap, and what it leaves behind on the painter.
 
-#include <QElapsedTimer>
-#include <QPicture>
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QPicture>
 #include <algorithm>
 #include <initializer_list>
 #include <limits>
@@ -122,7 +122,7 @@ TEST(PaintCanvas, TextLiesBetweenTheFillAndTheFrame) {
     const QImage img = Paint(memo, 300, 100, scale);
     const int s = int(scale);
     const QRect inside(QPoint(11 * s, 11 * s), QPoint(130 * s - 1, 40 * s - 1));
-    EXPECT_GT(Ink(img, inside, {clYellow, clWhite, clRed}), 50 * s * s);   // text over the fill
+    EXPECT_GT(Ink(img, inside, {clYellow, clWhite, clRed}), 50 * s * s);        // text over the fill
     EXPECT_EQ(CountInColumn(img, 130 * s, 10 * s, 40 * s, clRed), 30 * s + 1);  // frame over the text
     EXPECT_EQ(Ink(img, QRect(0, 0, 10 * s - 1, 100), {clWhite}), 0);
     // A highlight fills with its own colour.
@@ -143,10 +143,8 @@ TEST(PaintCanvas, DamagedGeometryPaintsQuicklyWithoutFault) {
     double left, top, width, height, frameWidth, shadow;
   };
   const Case cases[] = {
-      {"not a number", nan, 5, nan, 10, nan, nan},
-      {"enormous box", 5, 5, 1e300, 1e300, 1, 4},
-      {"enormous frame", 5, 5, 20, 20, 1e12, 1e12},
-      {"far away", -1e15, 1e15, 20, 20, 1, 4},
+      {"not a number", nan, 5, nan, 10, nan, nan},       {"enormous box", 5, 5, 1e300, 1e300, 1, 4},
+      {"enormous frame", 5, 5, 20, 20, 1e12, 1e12},      {"far away", -1e15, 1e15, 20, 20, 1, 4},
       {"negative everything", 50, 50, -40, -40, -3, -4},
   };
   QElapsedTimer timer;
