@@ -129,8 +129,7 @@ class DocumentWriter {
     if (pass == Pass::Body && options_.HeaderFooterMode != RtfDocumentOptions::Mode::hfText &&
         (o.InPageHeader || o.InPageFooter))
       return;
-    int column, row, columnSpan, rowSpan;
-    m_.ObjectPlacement(i, column, row, columnSpan, rowSpan);
+    const int rowSpan = m_.ObjectPlacement(i).RowSpan;
     const TrpIEMStyle& s = *o.CellStyle;
     const QRectF box = m_.ObjectBox(o);
     const QByteArray cellx = "\\cellx" + RoundedText((box.right() - leftBase) * 15.05);

@@ -19,7 +19,7 @@ class TrpRTFExport : public TrpCustomExportFilter {
   Q_ENUM(TrpHeaderFooterMode)
 
  private:
-  Q_PROPERTY(talaba::TrpPictureType PictureType MEMBER PictureType)
+  Q_PROPERTY(talaba::picture_types::TrpPictureType PictureType MEMBER PictureType)
   Q_PROPERTY(bool ExportPageBreaks MEMBER ExportPageBreaks)
   Q_PROPERTY(bool ExportPictures MEMBER ExportPictures)
   Q_PROPERTY(bool OpenAfterExport MEMBER OpenAfterExport)
