@@ -45,8 +45,17 @@ constexpr Entry kTexts[] = {
 
     // RTF
     {"RTFexport", "RTF file"},
+    {"8500", "Export to RTF"},
+    {"8501", "Pictures"},
+    {"8502", "WYSIWYG"},
+    {"8503", "Open after export"},
     {"8504", "RTF file (*.rtf)|*.rtf"},
     {"8505", ".rtf"},
+    {"8950", "Continuous"},
+    {"8951", "Page Header/Footer"},
+    {"8952", "Text"},
+    {"8953", "Header/Footer"},
+    {"8954", "None"},
 
     // Excel
     {"XlsOLEexport", "Excel table (OLE)"},
