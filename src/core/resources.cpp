@@ -26,6 +26,16 @@ constexpr Entry kTexts[] = {
     {"PreparedReport", "Prepared Report"},
     {"FindText", "Find text"},
 
+    // the student data set, its grid and the database connection
+    {"SDataSetEmpty", "Cannot perform this operation on an empty dataset"},
+    {"SDeleteRecordQuestion", "Delete record?"},
+    {"SConfirmCaption", "Confirm"},
+    {"SFieldReadOnly", "Field '%1' cannot be modified"},
+    {"SFieldNotFound", "Field '%1' not found"},
+    {"SDataSetClosed", "Cannot perform this operation on a closed dataset"},
+    {"SRecordNotFound", "Row cannot be located for updating. Some values may have been changed since it was last read."},
+    {"SFileNotFound", "Could not find file '%1'."},
+
     // PDF
     {"PDFexport", "PDF file"},
     {"8700", "Export to PDF"},
