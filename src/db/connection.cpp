@@ -198,8 +198,11 @@ TTransaction::TTransaction(TADOConnection& connection) : db_(connection.Database
   open_ = true;
 }
 
-TTransaction::~TTransaction() {
+TTransaction::~TTransaction() { Rollback(); }
+
+void TTransaction::Rollback() {
   if (open_) db_.rollback();
+  open_ = false;
 }
 
 void TTransaction::Commit() {

@@ -72,6 +72,7 @@ class TTransaction {
   TTransaction(const TTransaction&) = delete;
   TTransaction& operator=(const TTransaction&) = delete;
   void Commit();
+  void Rollback();
 
  private:
   QSqlDatabase db_;

@@ -39,6 +39,15 @@ void Execute(QSqlQuery& query) {
   if (!query.exec()) RaiseDatabaseError(query);
 }
 
+// A failed statement ends its transaction before the statement is freed: PostgreSQL refuses
+// every command, freeing included, inside a failed transaction.
+void Execute(QSqlQuery& query, TTransaction& transaction) {
+  if (!query.exec()) {
+    transaction.Rollback();
+    RaiseDatabaseError(query);
+  }
+}
+
 }  // namespace
 
 TADOQuery::TADOQuery(TADOConnection& connection, QObject* parent) : QObject(parent), connection_(connection) {}
@@ -372,7 +381,7 @@ void TADOQuery::PostInsert() {
     query.setForwardOnly(true);
     Prepare(query, sql);
     for (int i = 0; i < values.size(); ++i) query.bindValue(i, values[i]);
-    Execute(query);
+    Execute(query, transaction);
     if (!query.next()) RaiseDatabaseError(query);
     stored = RowFromRecord(query);
     query.finish();
@@ -406,7 +415,7 @@ void TADOQuery::PostEdit() {
     Prepare(query, sql);
     for (int i = 0; i < values.size(); ++i) query.bindValue(i, values[i]);
     query.bindValue(values.size(), keys_[current_]);
-    Execute(query);
+    Execute(query, transaction);
     if (!query.next()) {
       if (query.lastError().isValid()) RaiseDatabaseError(query);
       throw Error(ResourceText(QStringLiteral("SRecordNotFound")));
@@ -461,7 +470,7 @@ void TADOQuery::Delete() {
     Prepare(query, QLatin1String("delete from ") + UpdateTable + QLatin1String(" where ") +
                        QuoteName(QString::fromLatin1(kFieldID)) + QLatin1String(" = ?"));
     query.bindValue(0, key);
-    Execute(query);
+    Execute(query, transaction);
     query.finish();
   }
   transaction.Commit();

@@ -23,7 +23,8 @@ QString QuoteName(const QString& name) {
 QString CreateTalabaSql(TDatabaseEngine engine) {
   // The column types make a value the table cannot hold a database error: a course "abc" or a
   // date "yesterday" is refused by the database with its own message. SQLite checks types only
-  // in a STRICT table, and has no date type: the date is ISO text that must read as a date.
+  // in a STRICT table, and has no date type: the date is ISO text that must name a day of the
+  // calendar (date() alone would take 30 February; through the day number it reads 1 March).
   if (engine == TDatabaseEngine::deSQLite) {
     return QStringLiteral(
         "create table if not exists Talaba (\n"
@@ -32,7 +33,7 @@ QString CreateTalabaSql(TDatabaseEngine engine) {
         "  \"Kurs\" integer,\n"
         "  \"Fakultet\" text,\n"
         "  \"Sana\" text default (date('now', 'localtime'))\n"
-        "    constraint \"Sana is a date (YYYY-MM-DD)\" check (\"Sana\" is null or \"Sana\" is date(\"Sana\"))\n"
+        "    constraint \"Sana is a date (YYYY-MM-DD)\" check (\"Sana\" is null or \"Sana\" is date(julianday(\"Sana\")))\n"
         ") strict");
   }
   return QStringLiteral(
