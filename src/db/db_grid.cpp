@@ -20,6 +20,11 @@ QWidget* TDBGrid::Delegate::createEditor(QWidget* parent, const QStyleOptionView
   return editor;
 }
 
+void TDBGrid::Delegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+  if (editor == editor_) editor_ = nullptr;
+  QStyledItemDelegate::destroyEditor(editor, index);
+}
+
 void TDBGrid::Delegate::CommitOpenEditor() {
   if (editor_) emit commitData(editor_);
 }
@@ -57,7 +62,9 @@ TDBGrid::TDBGrid(TDataSource* source, QWidget* parent)
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) { OnCurrentRowChanged(current); });
   connect(source_, &TDataSource::RecordMoved, this, &TDBGrid::FollowDataSet);
-  connect(source_, &TDataSource::UpdateRecord, this, [this] { delegate_->CommitOpenEditor(); });
+  connect(source_, &TDataSource::UpdateRecord, this, [this] {
+    if (state() == QAbstractItemView::EditingState) delegate_->CommitOpenEditor();
+  });
   SizeColumns();
   FollowDataSet();
 }

@@ -18,6 +18,9 @@
 #include "db/connection.h"
 #include "db/schema.h"
 
+// Test failures print texts as text.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace talaba::testing {
 
 enum class Engine { SQLite, PostgreSQL };
