@@ -37,6 +37,16 @@ constexpr Entry kTexts[] = {
     {"8", "Export settings"},
     {"9", "Enter page numbers and/or page ranges, separated by commas. For example, 1,3,5-12"},
 
+    // the student data set, its grid and the database connection
+    {"SDataSetEmpty", "Cannot perform this operation on an empty dataset"},
+    {"SDeleteRecordQuestion", "Delete record?"},
+    {"SConfirmCaption", "Confirm"},
+    {"SFieldReadOnly", "Field '%1' cannot be modified"},
+    {"SFieldNotFound", "Field '%1' not found"},
+    {"SDataSetClosed", "Cannot perform this operation on a closed dataset"},
+    {"SRecordNotFound", "Row cannot be located for updating. Some values may have been changed since it was last read."},
+    {"SFileNotFound", "Could not find file '%1'."},
+
     // PDF
     {"PDFexport", "PDF file"},
     {"8700", "Export to PDF"},
