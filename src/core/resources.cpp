@@ -26,6 +26,10 @@ constexpr Entry kTexts[] = {
     {"PreparedReport", "Prepared Report"},
     {"FindText", "Find text"},
 
+    // report engine: preparing pages and prepared report files
+    {"ProgressPreparing", "Preparing page %d"},
+    {"PreparedFilter", "Prepared Report (*.tpr)|*.tpr"},
+
     // PDF
     {"PDFexport", "PDF file"},
     {"8700", "Export to PDF"},
