@@ -64,7 +64,7 @@ class Compiler {
  public:
   Compiler(const TrpTemplate& tpl, const TrpLooks& looks, const QHash<QString, TrpDataSource*>& given,
            std::vector<TrpDataSource*>& sources, std::vector<std::unique_ptr<TrpInlineSource>>& owned)
-      : tpl_(tpl), looks_(looks) {
+      : looks_(looks) {
     // Every data set of the report's list must exist: in the template, or given by the application.
     for (const TrpDatasetItem& item : tpl.Settings.Datasets) {
       const TrpDBDataset* db = nullptr;
@@ -274,7 +274,6 @@ class Compiler {
     return b;
   }
 
-  const TrpTemplate& tpl_;
   const TrpLooks& looks_;
   QHash<QString, int> index_;
   QHash<QString, const TrpDBDataset*> aliases_;

@@ -351,7 +351,9 @@ class Reader {
       if (!f.open(QIODevice::ReadOnly)) Fail(QStringLiteral("cannot read the picture file %1").arg(file), line);
       data = f.readAll();
     } else if (!body.isEmpty()) {
-      const auto decoded = QByteArray::fromBase64Encoding(body.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+      QByteArray packed = body.toLatin1();
+      packed.replace(' ', "").replace('\n', "").replace('\r', "").replace('\t', "");
+      const auto decoded = QByteArray::fromBase64Encoding(packed, QByteArray::AbortOnBase64DecodingErrors);
       if (!decoded) Fail(QStringLiteral("%1 holds data that is not base64").arg(what), line);
       data = *decoded;
     } else {
