@@ -46,6 +46,9 @@ constexpr Entry kTexts[] = {
     {"SDataSetClosed", "Cannot perform this operation on a closed dataset"},
     {"SRecordNotFound", "Row cannot be located for updating. Some values may have been changed since it was last read."},
     {"SFileNotFound", "Could not find file '%1'."},
+    // report engine: preparing pages and prepared report files
+    {"ProgressPreparing", "Preparing page %d"},
+    {"PreparedFilter", "Prepared Report (*.tpr)|*.tpr"},
 
     // PDF
     {"PDFexport", "PDF file"},
