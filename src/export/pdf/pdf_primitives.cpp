@@ -7,11 +7,11 @@ namespace talaba {
 
 void AppendPdfNumber(std::string& out, double value) {
   if (!std::isfinite(value)) value = 0;
-  // Print with ten decimals, exact enough to see the decimal value, then round that text to
+  // Print with seventeen decimals, exact enough to see the decimal value, then round that text to
   // two decimals with halves going away from zero.
   char buf[64];
   const bool negative = value < 0;
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, 10);
+  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, 17);
   if (res.ec != std::errc()) {
     out.append("0.00");
     return;
