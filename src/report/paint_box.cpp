@@ -78,14 +78,9 @@ void PaintShadow(QPainter& canvas, const TrpFrame& frame, const TPixelBox& box) 
     canvas.fillRect(QRect(QPoint(box.left + box.shadowX, box.bottom + 1), QPoint(box.fullRight, box.fullBottom)), c);
 }
 
-namespace {
-
-// One straight run of a frame side: along `along` from `from` to `to` (inclusive edge
-// positions), `across` being the edge it is centred on, `width` pixels thick.
-struct TRun {
-  bool horizontal;
-  int across, from, to, width;
-};
+double PixelCentre(const QPainter& canvas) {
+  return canvas.testRenderHint(QPainter::Antialiasing) ? 0.5 : 0.0;
+}
 
 void PaintRun(QPainter& canvas, const TRun& run, const QColor& c, TrpFrameStyle style) {
   const int k = run.width;
@@ -109,6 +104,8 @@ void PaintRun(QPainter& canvas, const TRun& run, const QColor& c, TrpFrameStyle 
     pos += len;
   }
 }
+
+namespace {
 
 // A side as one run, or, for a double line, as two runs of the line's width one width apart,
 // so that four double sides make two nested rectangles.

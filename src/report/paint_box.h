@@ -49,6 +49,20 @@ void FillBox(QPainter& canvas, const QRect& area, TColor color, TBrushStyle brus
 // The Qt hatch for a hatch brush; Qt::NoBrush for bsSolid and bsClear.
 Qt::BrushStyle HatchOf(TBrushStyle brush);
 
+// A straight line along a row (horizontal) or a column, `width` pixels thick and centred on
+// `across`, from `from` to `to` (inclusive, to >= from), its ends reaching half a width further
+// so that meeting lines close their corner; dashed by the style in multiples of the width.
+// Filled rectangles keep it exact on every device and cheap to record.
+struct TRun {
+  bool horizontal;
+  int across, from, to, width;
+};
+void PaintRun(QPainter& canvas, const TRun& run, const QColor& c, TrpFrameStyle style);
+
+// Where the painter puts a pixel's centre: aliased drawing covers the pixel right of and below
+// a whole coordinate, smoothed drawing the pixel around a half one.
+double PixelCentre(const QPainter& canvas);
+
 void PaintShadow(QPainter& canvas, const TrpFrame& frame, const TPixelBox& box);
 
 // The frame sides of the box (nothing unless the frame is drawn), each with its own line.

@@ -36,8 +36,9 @@ void PaintCheckBoxView(QPainter& canvas, const TrpCheckBoxView& v, const TPixelB
   const TMark mark = MarkOf(v);
   QColor c;
   if (mark == TMark::None || box.Empty() || !PaintColor(v.CheckColor, &c)) return;
-  // Pixel centres of the box's edge pixels.
-  const double L = box.left + 0.5, T = box.top + 0.5, R = box.right + 0.5, B = box.bottom + 0.5;
+  // Through the box's edge pixels.
+  const double c0 = PixelCentre(canvas);
+  const double L = box.left + c0, T = box.top + c0, R = box.right + c0, B = box.bottom + c0;
   const double w = R - L, h = B - T, cx = (L + R) / 2, cy = (T + B) / 2;
   // Bold marks grow with the box; the line cross is a hairline from corner to corner.
   const int bold = std::max(1, RoundToInt(std::min(w, h) / 8));

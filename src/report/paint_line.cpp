@@ -1,5 +1,6 @@
 #include <QPainter>
 #include <QPolygonF>
+#include <algorithm>
 #include <cmath>
 
 #include "report/paint_dash.h"
@@ -37,12 +38,22 @@ void PaintLineView(QPainter& canvas, const TrpCustomLineView& line, const TCanva
   QColor c;
   if (!PaintColor(f.Color, &c)) return;
   const double x = line.AbsLeft(), y = line.AbsTop();
-  // Pixel centres, so that a one pixel line covers exactly its row or column.
-  const QPointF from(scale.X(x) + 0.5, scale.Y(y) + 0.5);
-  const QPointF to(scale.X(x + line.Width) + 0.5, scale.Y(y + line.Height) + 0.5);
-  SetLinePen(canvas, c, scale.LineWidth(f.Width), f.Style);
+  const int x1 = scale.X(x), y1 = scale.Y(y), x2 = scale.X(x + line.Width), y2 = scale.Y(y + line.Height);
+  const int width = scale.LineWidth(f.Width);
+  // A double line is one line here, as in the vector writers.
+  const TrpFrameStyle style = f.Style == TrpFrameStyle::fsDouble ? TrpFrameStyle::fsSolid : f.Style;
+  if (y1 == y2) {
+    PaintRun(canvas, TRun{true, y1, std::min(x1, x2), std::max(x1, x2), width}, c, style);
+  } else if (x1 == x2) {
+    PaintRun(canvas, TRun{false, x1, std::min(y1, y2), std::max(y1, y2), width}, c, style);
+  }
+  const double centre = PixelCentre(canvas);
+  const QPointF from(x1 + centre, y1 + centre), to(x2 + centre, y2 + centre);
+  const bool sloped = x1 != x2 && y1 != y2;
+  if (!sloped && !line.ArrowStart && !line.ArrowEnd) return;
+  SetLinePen(canvas, c, width, style);
   canvas.setBrush(Qt::NoBrush);
-  canvas.drawLine(from, to);
+  if (sloped) canvas.drawLine(from, to);
   const double s = (scale.sx + scale.sy) / 2;
   const double length = line.ArrowLength * s, half = line.ArrowWidth * s;
   if (line.ArrowStart) PaintArrow(canvas, from, to, length, half, line.ArrowSolid, c);

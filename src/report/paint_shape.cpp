@@ -61,9 +61,10 @@ void DrawGeometry(QPainter& canvas, const TrpShapeView& shape, const QRectF& r, 
 void PaintShapeView(QPainter& canvas, const TrpShapeView& shape, const TPixelBox& box,
                     const TCanvasScale& scale) {
   if (box.Empty()) return;
-  // Through the centres of the edge pixels, so that a one pixel outline lies on the box's
-  // edges and the fill of a rectangle meets it exactly.
-  const QRectF r(box.left + 0.5, box.top + 0.5, box.right - box.left, box.bottom - box.top);
+  // Through the edge pixels, so that a one pixel outline lies on the box's edges and the fill
+  // of a rectangle meets it exactly.
+  const double c0 = PixelCentre(canvas);
+  const QRectF r(box.left + c0, box.top + c0, box.right - box.left, box.bottom - box.top);
   const bool diagonal =
       shape.Shape == TrpShapeKind::skDiagonal1 || shape.Shape == TrpShapeKind::skDiagonal2;
   if (shape.Shape == TrpShapeKind::skRectangle) {

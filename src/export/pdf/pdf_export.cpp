@@ -2,8 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDesktopServices>
-#include <QUrl>
 #include <QUuid>
 
 #include "core/error.h"
@@ -54,9 +52,7 @@ int TrpPDFExport::PermissionValue() const {
 }
 
 bool TrpPDFExport::BeginExport() {
-  if (FileName.isEmpty()) return false;
-  if (!FileName.contains(QLatin1Char('/')) && !DefaultPath.isEmpty())
-    FileName = DefaultPath + (DefaultPath.endsWith(QLatin1Char('/')) ? "" : "/") + FileName;
+  if (!ResolveFileName()) return false;
 
   auto state = std::make_unique<TrpPDFExportState>();
   state->encrypted = !OwnerPassword.isEmpty() || !UserPassword.isEmpty();
@@ -276,7 +272,7 @@ void TrpPDFExport::EndExport() {
   doc.Finish(catalog, info, documentId_, st.encrypted ? st.security.EncryptionDictionary() : std::string());
   doc.Close();
   const QString written = st.fileName;
-  if (OpenAfterExport) QDesktopServices::openUrl(QUrl::fromLocalFile(written));
+  if (OpenAfterExport) OpenExportedFile(written);
 }
 
 }  // namespace talaba

@@ -1,18 +1,16 @@
 #include "export/pdf/pdf_export_dialog.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 
 #include "core/error.h"
 #include "core/resources.h"
+#include "export/export_dialog.h"
 #include "export/pdf/pdf_export.h"
 #include "report/report.h"
 
@@ -33,17 +31,10 @@ W* Place(QWidget* parent, int x, int y, int w, int h, const QString& text = QStr
   return widget;
 }
 
-// "Adobe PDF file (*.pdf)|*.pdf" as a file dialog filter.
-QString QtFilter(const QString& filter) { return filter.section(QLatin1Char('|'), 0, 0); }
-
 }  // namespace
 
 TrpPDFExportDialog::TrpPDFExportDialog(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(R("8700"));
-  setFixedSize(294, 351);
-  QFont font(QStringLiteral("Tahoma"));
-  font.setPixelSize(11);
-  setFont(font);
+  SetupExportDialogForm(*this, 294, 351, R("8700"));
 
   PageControl1 = Place<QTabWidget>(this, 4, 4, 285, 301);
   ExportPage = new QWidget;
@@ -55,17 +46,8 @@ TrpPDFExportDialog::TrpPDFExportDialog(QWidget* parent) : QDialog(parent) {
   PageControl1->addTab(SecurityPage, R("8962"));
   PageControl1->addTab(ViewerPage, R("8981"));
 
-  GroupPageRange = Place<QGroupBox>(ExportPage, 4, 4, 267, 121, R("7"));
-  AllRB = Place<QRadioButton>(GroupPageRange, 12, 20, 153, 17, R("3"));
-  CurPageRB = Place<QRadioButton>(GroupPageRange, 12, 40, 153, 17, R("4"));
-  PageNumbersRB = Place<QRadioButton>(GroupPageRange, 12, 60, 77, 17, R("5"));
-  PageNumbersE = Place<QLineEdit>(GroupPageRange, 92, 58, 165, 21);
-  DescrL = Place<QLabel>(GroupPageRange, 12, 82, 249, 29, R("9"));
-  DescrL->setWordWrap(true);
-  AllRB->setChecked(true);
-  PageNumbersE->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\-]*")), PageNumbersE));
-  connect(PageNumbersE, &QLineEdit::textChanged, this, [this] { PageNumbersRB->setChecked(true); });
+  GroupPageRange = new TrpPageRangeGroup(ExportPage);
+  GroupPageRange->setGeometry(4, 4, 267, 121);
 
   GroupQuality = Place<QGroupBox>(ExportPage, 4, 128, 267, 113, R("8"));
   CompressedCB = Place<QCheckBox>(GroupQuality, 12, 20, 117, 17, R("8701"));
@@ -104,11 +86,8 @@ TrpPDFExportDialog::TrpPDFExportDialog(QWidget* parent) : QDialog(parent) {
                                &FitWindowCB,   &CenterWindowCB, &PrintScalingCB};
   for (int i = 0; i < 6; ++i) *viewerBoxes[i] = Place<QCheckBox>(ViewerGB, 12, 24 + 24 * i, 241, 17, R(viewerKeys[i]));
 
-  OkB = Place<QPushButton>(this, 126, 319, 75, 25, R("1"));
-  CancelB = Place<QPushButton>(this, 206, 319, 75, 25, R("2"));
-  OkB->setDefault(true);
-  connect(OkB, &QPushButton::clicked, this, [this] { done(1); });
-  connect(CancelB, &QPushButton::clicked, this, [this] { done(2); });
+  OkB = AddDialogButton(*this, 1, QRect(126, 319, 75, 25));
+  CancelB = AddDialogButton(*this, 2, QRect(206, 319, 75, 25));
 
   // Tab order on the export page: the open box, the settings group, the page range group.
   QWidget::setTabOrder(OpenCB, CompressedCB);
@@ -117,7 +96,7 @@ TrpPDFExportDialog::TrpPDFExportDialog(QWidget* parent) : QDialog(parent) {
   QWidget::setTabOrder(BackgrCB, PrintOptCB);
   QWidget::setTabOrder(PrintOptCB, OutlineCB);
   QWidget::setTabOrder(OutlineCB, Quality);
-  QWidget::setTabOrder(Quality, AllRB);
+  QWidget::setTabOrder(Quality, GroupPageRange->AllRB);
 }
 
 void TrpPDFExportDialog::Fill(const TrpPDFExport& f) {
@@ -128,10 +107,7 @@ void TrpPDFExportDialog::Fill(const TrpPDFExport& f) {
   OutlineCB->setChecked(f.Outline);
   OutlineCB->setEnabled(f.Outline);  // the outline can be switched off here, not on
   BackgrCB->setChecked(f.Background);
-  if (!f.PageNumbers.isEmpty()) {
-    PageNumbersE->setText(f.PageNumbers);
-    PageNumbersRB->setChecked(true);
-  }
+  GroupPageRange->Load(f);
   OwnPassE->setText(f.OwnerPassword);
   UserPassE->setText(f.UserPassword);
   PrintCB->setChecked(f.ProtectionFlags.testFlag(TrpPDFExport::ePrint));
@@ -162,10 +138,7 @@ void TrpPDFExportDialog::ReadBack(TrpPDFExport& f) const {
   if (CopyCB->isChecked()) flags |= TrpPDFExport::eCopy;
   if (AnnotCB->isChecked()) flags |= TrpPDFExport::eAnnot;
   f.ProtectionFlags = flags;
-  f.PageNumbers.clear();
-  f.CurrentPageOnly = false;
-  if (CurPageRB->isChecked()) f.CurrentPageOnly = true;
-  if (PageNumbersRB->isChecked()) f.PageNumbers = PageNumbersE->text();
+  GroupPageRange->Store(f);
   f.OpenAfterExport = OpenCB->isChecked();
   f.Compressed = CompressedCB->isChecked();
   f.EmbeddedFonts = EmbeddedCB->isChecked();
@@ -190,26 +163,6 @@ void TrpPDFExportDialog::ReadBack(TrpPDFExport& f) const {
   f.HideToolbar = HideToolbarCB->isChecked();
 }
 
-QString TrpPDFExportDialog::ProposedFileName(const TrpPDFExport& f) {
-  if (!f.FileName.isEmpty()) return f.FileName;
-  const QString reportFile = f.Report ? f.Report->FileName : QString();
-  const QString name = QFileInfo(QString(reportFile).replace(QLatin1Char('\\'), QLatin1Char('/'))).completeBaseName();
-  return name + f.DefaultExtension;
-}
-
-QString TrpPDFExportDialog::RunSaveDialog(const TrpPDFExport& f) {
-  QFileDialog save(this);
-  save.setAcceptMode(QFileDialog::AcceptSave);
-  save.setNameFilter(QtFilter(f.FileTypeFilter));
-  save.setDefaultSuffix(QString(f.DefaultExtension).remove(0, 1));
-  save.setOption(QFileDialog::DontConfirmOverwrite, !f.OverwritePrompt);
-  save.setOption(QFileDialog::DontUseNativeDialog, true);
-  if (!f.DefaultPath.isEmpty()) save.setDirectory(f.DefaultPath);
-  save.selectFile(ProposedFileName(f));
-  if (save.exec() != QDialog::Accepted || save.selectedFiles().isEmpty()) return QString();
-  return save.selectedFiles().first();
-}
-
 int TrpPDFExport::ShowOptionsDialog() {
   if (Title.isEmpty() && Report) Title = Report->Name;
   if (Report) Outline = Report->OutlineVisible;
@@ -217,10 +170,7 @@ int TrpPDFExport::ShowOptionsDialog() {
   dialog.Fill(*this);
   if (dialog.exec() != 1) return 2;
   dialog.ReadBack(*this);
-  const QString file = dialog.RunSaveDialog(*this);
-  if (file.isEmpty()) return 2;
-  FileName = file;
-  return 1;
+  return RunExportSaveDialog(*this, &dialog);
 }
 
 }  // namespace talaba

@@ -15,6 +15,7 @@ class QTabWidget;
 namespace talaba {
 
 class TrpPDFExport;
+class TrpPageRangeGroup;
 
 class TrpPDFExportDialog : public QDialog {
   Q_OBJECT
@@ -25,17 +26,10 @@ class TrpPDFExportDialog : public QDialog {
   // Reads the controls back in their fixed order; a Quality text that is not a whole number
   // raises Error after the settings before it were taken.
   void ReadBack(TrpPDFExport& filter) const;
-  // The file name the save dialog proposes.
-  static QString ProposedFileName(const TrpPDFExport& filter);
-  // The save dialog; an empty result means it was cancelled.
-  QString RunSaveDialog(const TrpPDFExport& filter);
 
   QTabWidget* PageControl1;
   QWidget *ExportPage, *InfoPage, *SecurityPage, *ViewerPage;
-  QGroupBox* GroupPageRange;
-  QRadioButton *AllRB, *CurPageRB, *PageNumbersRB;
-  QLineEdit* PageNumbersE;
-  QLabel* DescrL;
+  TrpPageRangeGroup* GroupPageRange;
   QGroupBox* GroupQuality;
   QCheckBox *CompressedCB, *EmbeddedCB, *BackgrCB, *PrintOptCB, *OutlineCB;
   QLabel* Label2;

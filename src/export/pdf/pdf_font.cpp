@@ -1,6 +1,7 @@
 #include "export/pdf/pdf_font.h"
 
 #include "core/error.h"
+#include "text/shaping.h"
 
 namespace talaba {
 
@@ -68,6 +69,28 @@ std::string PdfFontName(const TrpPDFFont& font) {
     }
   }
   return out;
+}
+
+}  // namespace talaba
+
+namespace talaba {
+
+std::vector<std::uint16_t> GlyphsForText(TrpPDFFont& font, const QString& line, bool rtl) {
+  std::vector<std::uint16_t> result;
+  if (line.isEmpty()) return result;
+  TFont key;
+  key.Name = font.ScaledFont().Name;
+  if (!font.Simulated()) key.Style = font.ScaledFont().Style & (fsBold | fsItalic);
+  const std::vector<PdfGlyph> glyphs = GlyphsForPdf(key, line, rtl);
+  result.reserve(glyphs.size());
+  for (const PdfGlyph& g : glyphs) {
+    // Every glyph keeps the characters of its cluster: a ligature copies as all its letters.
+    std::u16string chars(reinterpret_cast<const char16_t*>(g.chars.utf16()), static_cast<size_t>(g.chars.size()));
+    if (chars.empty()) chars.push_back(static_cast<char16_t>(font.Face().Metrics().DefaultChar));
+    font.UseGlyph(g.glyph, g.advance, chars);
+    result.push_back(g.glyph);
+  }
+  return result;
 }
 
 }  // namespace talaba

@@ -1,8 +1,8 @@
 #pragma once
-// The font program behind a report font, as the PDF writer needs it: the file that fontconfig
-// gives for the face and style, read with FreeType (metrics from the sfnt tables) and HarfBuzz
-// (shaping, subsetting). All measures are in thousandths of the em, the unit of PDF glyph space,
-// each rounded as a 1000-pixel em rounds it.
+// The font program behind a report font, as the PDF writer needs it, over the shared font
+// services: the file that fontconfig gives for the face and style, its metrics from the sfnt
+// tables (in thousandths of the em, each rounded as a 1000-pixel em rounds it), the program to
+// embed, and a subset made with HarfBuzz's subsetter that keeps the glyph numbers.
 
 #include <QByteArray>
 #include <QString>
@@ -10,11 +10,9 @@
 #include <memory>
 #include <vector>
 
-struct hb_font_t;
-struct hb_face_t;
-struct hb_blob_t;
-
 namespace talaba {
+
+class FontFace;
 
 // The font's metrics block (what the font descriptor needs), in thousandths of the em.
 struct TrpPDFFontMetrics {
@@ -22,24 +20,17 @@ struct TrpPDFFontMetrics {
   double ItalicAngle = 0;                         // post italicAngle, degrees
   int Ascent = 0, Descent = 0;                    // OS/2 sTypoAscender, sTypoDescender
   int Height = 0;                                 // OS/2 usWinAscent + usWinDescent (cell height)
-  int InternalLeading = 0;                        // Height - 1000
+  int InternalLeading = 0;                        // Height - 1000, not below 0
   int Weight = 400;                               // OS/2 usWeightClass
   int AvgWidth = 0;                               // OS/2 xAvgCharWidth
+  int StemV = 88;                                 // 50 + round((Weight / 65) squared)
   int MaxWidth = 0;                               // hhea advanceWidthMax
-  std::uint16_t DefaultChar = 0x20;               // OS/2 usDefaultChar (version 2 and later)
-};
-
-// One shaped glyph: its number, its advance in thousandths of the em, and the UTF-16 index of the
-// first character of its cluster.
-struct TrpPDFShapedGlyph {
-  std::uint16_t Glyph = 0;
-  int Advance = 0;
-  int Cluster = 0;
+  std::uint16_t DefaultChar = 0x20;               // OS/2 usDefaultChar, else usFirstCharIndex - 1
 };
 
 class TrpPDFFontFace {
  public:
-  // The face that fontconfig gives for the family and style; raises Error when there is none.
+  // The face that stands for the family and style; raises Error when there is none.
   static std::unique_ptr<TrpPDFFontFace> Open(const QString& family, bool bold, bool italic);
   ~TrpPDFFontFace();
 
@@ -52,11 +43,6 @@ class TrpPDFFontFace {
   int GlyphCount() const { return glyphCount_; }
   const TrpPDFFontMetrics& Metrics() const { return metrics_; }
 
-  // Shapes text[start, start + length) in the context of the whole text, right to left when rtl,
-  // with the given script (an ISO 15924 tag as HarfBuzz knows it); glyphs come in visual order.
-  void Shape(const QString& text, int start, int length, bool rtl, std::uint32_t script,
-             std::vector<TrpPDFShapedGlyph>& out) const;
-
   // The font program to embed: the whole file, or for a face of a collection that face alone.
   QByteArray FontProgram() const;
   // A subset holding the given glyphs (and glyph 0) at their own numbers; empty when the subsetter
@@ -64,19 +50,16 @@ class TrpPDFFontFace {
   QByteArray SubsetProgram(const std::vector<std::uint16_t>& glyphs) const;
 
  private:
-  TrpPDFFontFace() = default;
-  int ToThousandths(long units) const;
+  explicit TrpPDFFontFace(const FontFace& face) : face_(face) {}
 
+  const FontFace& face_;
   QString file_;
   int index_ = 0;
   bool sameFamily_ = true;
   bool cff_ = false;
   bool collection_ = false;
   int glyphCount_ = 0;
-  int upem_ = 1000;
   TrpPDFFontMetrics metrics_;
-  struct Handles;
-  std::unique_ptr<Handles> h_;
 };
 
 }  // namespace talaba

@@ -116,8 +116,7 @@ void WritePdfFont(TrpPDFDocument& doc, const TrpPDFFont& font, const TrpPDFFontO
   doc.Line("/Descent " + std::to_string(m.Descent));
   doc.Line("/Leading " + std::to_string(m.InternalLeading));
   doc.Line("/CapHeight " + std::to_string(m.Height));
-  const double stem = m.Weight / 65.0;
-  doc.Line("/StemV " + std::to_string(50 + static_cast<int>(std::nearbyint(stem * stem))));
+  doc.Line("/StemV " + std::to_string(m.StemV));
   doc.Line("/AvgWidth " + std::to_string(m.AvgWidth));
   doc.Line("/MxWidth " + std::to_string(m.MaxWidth));
   doc.Line("/MissingWidth " + std::to_string(m.AvgWidth));
