@@ -41,6 +41,18 @@ inline ToolResult PyPdf(const QString& script, const QString& file, const QStrin
   return RunTool(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script, file} + extra);
 }
 
+// What mutool says while drawing every page, less its progress lines and its note about its own
+// build's colour management; empty when it draws the file without a complaint.
+inline QString MutoolComplaints(const QString& file, const QString& image) {
+  const ToolResult r = RunTool(QStringLiteral("mutool"), {"draw", "-o", image, file});
+  QStringList lines = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  lines.removeIf([](const QString& l) {
+    return l.startsWith(QLatin1String("page ")) || l.contains(QLatin1String("ICC support is not available"));
+  });
+  if (r.exitCode != 0) lines << QStringLiteral("exit status %1").arg(r.exitCode);
+  return lines.join(QLatin1Char('\n'));
+}
+
 inline QByteArray ReadFile(const QString& name) {
   QFile f(name);
   f.open(QIODevice::ReadOnly);
