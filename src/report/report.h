@@ -41,6 +41,8 @@ class TrpReport {
   // unlocks and refreshes it (false); whether a preview control is attached.
   std::function<void(bool)> LockPreview;
   bool HasPreview = false;
+  // The preview control's outline option; the PDF options dialog starts its outline choice from it.
+  bool OutlineVisible = false;
 
   // Preparing (report_build.cpp) ----------------------------------------------------------
   // The template the report prepares; LoadTemplate also takes its settings (silent mode,
