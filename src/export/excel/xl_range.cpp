@@ -126,9 +126,12 @@ void XlRange::SetMergeCells(bool on) const {
   Call([&] { return QStringLiteral("MergeCells = ") + XlBool(on); });
   RequireCellAreas("MergeCells");
   if (!on) return;  // unmerging is not needed by the export
-  for (const XlArea& a : areas_) {
+  for (std::size_t i = 0; i < areas_.size(); ++i) {
+    const XlArea& a = areas_[i];
     if (a.Rows() == 1 && a.Columns() == 1) continue;
     if (sheet_->OverlapsMerge(a)) Refuse(sheet_->App(), "MergeCells");
+    for (std::size_t j = 0; j < i; ++j)
+      if (a.Intersects(areas_[j])) Refuse(sheet_->App(), "MergeCells");
   }
   for (const XlArea& a : areas_) {
     if (a.Rows() == 1 && a.Columns() == 1) continue;
