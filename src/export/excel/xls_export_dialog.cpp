@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "core/resources.h"
 #include "export/excel/xls_export.h"

@@ -1,3 +1,4 @@
+#include "core/error.h"
 #include "core/resources.h"
 #include "export/excel/excel_wrapper.h"
 #include "export/excel/xl_array.h"

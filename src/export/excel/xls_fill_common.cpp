@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "core/color.h"
+#include "core/error.h"
 #include "core/resources.h"
 #include "export/excel/excel_wrapper.h"
 #include "export/excel/xl_codes.h"
