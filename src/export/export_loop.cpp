@@ -8,9 +8,9 @@
 
 #include "core/error.h"
 #include "core/resources.h"
-#include "core/units.h"
 #include "export/filter.h"
 #include "export/memo_step.h"
+#include "export/page_geometry.h"
 #include "export/page_range.h"
 #include "report/objects.h"
 #include "report/progress.h"
@@ -49,16 +49,7 @@ struct ExportRun {
 
   void WritePageBackground(const TrpReportPage& page) {
     TrpPictureView background;
-    background.Name = QStringLiteral("_pagebackground");
-    background.Color = page.Color;
-    background.Frame = page.Frame;
-    background.Picture = page.BackPicture;
-    background.Stretched = true;
-    background.KeepAspectRatio = false;
-    background.Left = page.Left;
-    background.Top = page.Top;
-    background.Width = page.Width - (page.LeftMargin + page.RightMargin) * kPixelsPerMm;
-    background.Height = page.Height - (page.TopMargin + page.BottomMargin) * kPixelsPerMm;
+    MakePageBackground(page, background);
     ObjectStep(background);
   }
 
@@ -76,9 +67,7 @@ struct ExportRun {
   void ExportPage(TrpReportPage& page, int index) {
     filter.BeginPage(page, index);
     try {
-      const bool mirrored = page.MirrorMargins && index % 2 == 1;
-      page.Left = (mirrored ? page.RightMargin : page.LeftMargin) * kPixelsPerMm;
-      page.Top = page.TopMargin * kPixelsPerMm;
+      PlacePageOnPaper(page, index);
       WritePageBackground(page);
       WriteBands(page, index);
     } catch (...) {

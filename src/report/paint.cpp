@@ -37,7 +37,7 @@ template <class Content>
 void PaintBoxed(QPainter& canvas, const TrpView& view, TColor fill, const TCanvasScale& scale,
                 Content&& content) {
   const TPixelBox box = PixelBoxOf(view, scale, true);
-  FillBox(canvas, box.FillRect(), fill, view.BrushStyle, view.Frame.Color);
+  FillBox(canvas, box.FillRect(), fill, view.BrushStyle, view.Frame.Color, scale);
   content(box);
   PaintShadow(canvas, view.Frame, box);
   PaintFrame(canvas, view.Frame, box, scale);

@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/units.h"
@@ -10,9 +11,15 @@
 
 namespace talaba {
 
-int TCanvasScale::X(double x) const { return RoundToInt(ox + sx * x); }
-int TCanvasScale::Y(double y) const { return RoundToInt(oy + sy * y); }
-int TCanvasScale::LineWidth(double w) const { return std::max(1, RoundToInt(w * (sx + sy) / 2)); }
+int DevicePixels(double v) {
+  constexpr double kLimit = 1 << 20;  // a poster at 1200 dots per inch is a twentieth of this
+  if (std::isnan(v)) return 0;
+  return RoundToInt(std::clamp(v, -kLimit, kLimit));
+}
+
+int TCanvasScale::X(double x) const { return DevicePixels(ox + sx * x); }
+int TCanvasScale::Y(double y) const { return DevicePixels(oy + sy * y); }
+int TCanvasScale::LineWidth(double w) const { return std::max(1, DevicePixels(w * (sx + sy) / 2)); }
 
 TPixelBox PixelBoxOf(const TrpView& view, const TCanvasScale& scale, bool withShadow) {
   const double x = view.AbsLeft(), y = view.AbsTop();
@@ -25,8 +32,8 @@ TPixelBox PixelBoxOf(const TrpView& view, const TCanvasScale& scale, bool withSh
   if (b.fullRight < b.left) std::swap(b.left, b.fullRight);
   if (b.fullBottom < b.top) std::swap(b.top, b.fullBottom);
   if (withShadow && view.Frame.DropShadow) {
-    b.shadowX = std::max(0, RoundToInt(view.Frame.ShadowWidth * scale.sx));
-    b.shadowY = std::max(0, RoundToInt(view.Frame.ShadowWidth * scale.sy));
+    b.shadowX = std::max(0, DevicePixels(view.Frame.ShadowWidth * scale.sx));
+    b.shadowY = std::max(0, DevicePixels(view.Frame.ShadowWidth * scale.sy));
   }
   b.right = b.fullRight - b.shadowX;
   b.bottom = b.fullBottom - b.shadowY;
@@ -39,31 +46,62 @@ bool PaintColor(TColor c, QColor* out) {
   return true;
 }
 
-Qt::BrushStyle HatchOf(TBrushStyle brush) {
+bool HatchBrush(TBrushStyle brush, TColor color, const TCanvasScale& scale, QBrush* out) {
+  Qt::BrushStyle hatch = Qt::NoBrush;
   switch (brush) {
-    case TBrushStyle::bsHorizontal: return Qt::HorPattern;
-    case TBrushStyle::bsVertical: return Qt::VerPattern;
-    case TBrushStyle::bsFDiagonal: return Qt::FDiagPattern;
-    case TBrushStyle::bsBDiagonal: return Qt::BDiagPattern;
-    case TBrushStyle::bsCross: return Qt::CrossPattern;
-    case TBrushStyle::bsDiagCross: return Qt::DiagCrossPattern;
+    case TBrushStyle::bsHorizontal:
+      hatch = Qt::HorPattern;
+      break;
+    case TBrushStyle::bsVertical:
+      hatch = Qt::VerPattern;
+      break;
+    case TBrushStyle::bsFDiagonal:
+      hatch = Qt::FDiagPattern;
+      break;
+    case TBrushStyle::bsBDiagonal:
+      hatch = Qt::BDiagPattern;
+      break;
+    case TBrushStyle::bsCross:
+      hatch = Qt::CrossPattern;
+      break;
+    case TBrushStyle::bsDiagCross:
+      hatch = Qt::DiagCrossPattern;
+      break;
     case TBrushStyle::bsSolid:
-    case TBrushStyle::bsClear: break;
+    case TBrushStyle::bsClear:
+      return false;
   }
-  return Qt::NoBrush;
+  QColor c;
+  if (!PaintColor(color, &c)) return false;
+  *out = QBrush(c, hatch);
+  if (scale.sx != 1 || scale.sy != 1) out->setTransform(QTransform::fromScale(scale.sx, scale.sy));
+  return true;
 }
 
-void FillBox(QPainter& canvas, const QRect& area, TColor color, TBrushStyle brush, TColor hatchColor) {
+// Qt draws hatches in device pixels unless told to transform them with the brush.
+THatchScope::THatchScope(QPainter& canvas, QPoint corner)
+    : canvas_(canvas),
+      origin_(canvas.brushOrigin()),
+      cosmetic_(!canvas.testRenderHint(QPainter::NonCosmeticBrushPatterns)) {
+  canvas_.setBrushOrigin(corner);
+  if (cosmetic_) canvas_.setRenderHint(QPainter::NonCosmeticBrushPatterns, true);
+}
+
+THatchScope::~THatchScope() {
+  if (cosmetic_) canvas_.setRenderHint(QPainter::NonCosmeticBrushPatterns, false);
+  canvas_.setBrushOrigin(origin_);
+}
+
+void FillBox(QPainter& canvas, const QRect& area, TColor color, TBrushStyle brush, TColor hatchColor,
+             const TCanvasScale& scale) {
   if (area.isEmpty()) return;
   QColor c;
   if (PaintColor(color, &c)) canvas.fillRect(area, c);
-  const Qt::BrushStyle hatch = HatchOf(brush);
-  if (hatch == Qt::NoBrush || !PaintColor(hatchColor, &c)) return;
+  QBrush hatch;
+  if (!HatchBrush(brush, hatchColor, scale, &hatch)) return;
   // The hatch starts at the box, so a view looks the same wherever it is drawn.
-  const QPoint origin = canvas.brushOrigin();
-  canvas.setBrushOrigin(area.topLeft());
-  canvas.fillRect(area, QBrush(c, hatch));
-  canvas.setBrushOrigin(origin);
+  THatchScope scope(canvas, area.topLeft());
+  canvas.fillRect(area, hatch);
 }
 
 void PaintShadow(QPainter& canvas, const TrpFrame& frame, const TPixelBox& box) {
@@ -73,9 +111,11 @@ void PaintShadow(QPainter& canvas, const TrpFrame& frame, const TPixelBox& box) 
   // Along the right edge from one shadow width below the top, and along the bottom edge from
   // one shadow width right of the left edge: the box seen as cast down and to the right.
   if (box.shadowX > 0)
-    canvas.fillRect(QRect(QPoint(box.right + 1, box.top + box.shadowY), QPoint(box.fullRight, box.fullBottom)), c);
+    canvas.fillRect(
+        QRect(QPoint(box.right + 1, box.top + box.shadowY), QPoint(box.fullRight, box.fullBottom)), c);
   if (box.shadowY > 0)
-    canvas.fillRect(QRect(QPoint(box.left + box.shadowX, box.bottom + 1), QPoint(box.fullRight, box.fullBottom)), c);
+    canvas.fillRect(
+        QRect(QPoint(box.left + box.shadowX, box.bottom + 1), QPoint(box.fullRight, box.fullBottom)), c);
 }
 
 double PixelCentre(const QPainter& canvas) {
@@ -147,7 +187,7 @@ void PaintFrame(QPainter& canvas, const TrpFrame& frame, const TPixelBox& box, c
   QColor c;
   for (const TSide& s : sides) {
     if (!frame.Has(s.type) || s.line.Width <= 0 || !PaintColor(s.line.Color, &c)) continue;
-    const int width = std::max(1, RoundToInt(s.line.Width * (s.horizontal ? scale.sy : scale.sx)));
+    const int width = std::max(1, DevicePixels(s.line.Width * (s.horizontal ? scale.sy : scale.sx)));
     PaintSide(canvas, TRun{s.horizontal, s.across, s.from, s.to, width}, s.outward, s.line, c);
   }
 }

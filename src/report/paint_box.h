@@ -2,6 +2,7 @@
 // The parts of a view's painting that every kind shares: where the view lands on the canvas in
 // whole pixels, the fill with its hatch, the drop shadow and the frame sides.
 
+#include <QBrush>
 #include <QRect>
 #include <QRectF>
 
@@ -28,6 +29,11 @@ struct TPixelBox {
   bool Empty() const { return right < left || bottom < top; }
 };
 
+// A device length or position rounded to whole pixels, halves to even. Values from a damaged
+// prepared file (not a number, or far beyond any device) are kept within a range that every
+// painter handles, so that painting stays defined and quick.
+int DevicePixels(double v);
+
 // The scale and offset that DrawOnCanvas applies.
 struct TCanvasScale {
   double sx = 1, sy = 1, ox = 0, oy = 0;
@@ -44,10 +50,12 @@ bool PaintColor(TColor c, QColor* out);
 
 // Fills the box with the colour (unless clNone), then lays the brush's hatch over it in the
 // hatch colour (unless clNone or the brush has no hatch).
-void FillBox(QPainter& canvas, const QRect& area, TColor color, TBrushStyle brush, TColor hatchColor);
+void FillBox(QPainter& canvas, const QRect& area, TColor color, TBrushStyle brush, TColor hatchColor,
+             const TCanvasScale& scale);
 
-// The Qt hatch for a hatch brush; Qt::NoBrush for bsSolid and bsClear.
-Qt::BrushStyle HatchOf(TBrushStyle brush);
+// The hatch of a brush in the colour, its lines spaced and thickened by the scale so that a
+// printed or zoomed hatch looks as on the screen; false for bsSolid and bsClear and for clNone.
+bool HatchBrush(TBrushStyle brush, TColor color, const TCanvasScale& scale, QBrush* out);
 
 // A straight line along a row (horizontal) or a column, `width` pixels thick and centred on
 // `across`, from `from` to `to` (inclusive, to >= from), its ends reaching half a width further
@@ -62,6 +70,21 @@ void PaintRun(QPainter& canvas, const TRun& run, const QColor& c, TrpFrameStyle 
 // Where the painter puts a pixel's centre: aliased drawing covers the pixel right of and below
 // a whole coordinate, smoothed drawing the pixel around a half one.
 double PixelCentre(const QPainter& canvas);
+
+// While it lives, hatches start at the given corner and follow the brush's scale; it puts the
+// painter's brush origin and pattern mode back when it ends.
+class THatchScope {
+ public:
+  THatchScope(QPainter& canvas, QPoint corner);
+  ~THatchScope();
+  THatchScope(const THatchScope&) = delete;
+  THatchScope& operator=(const THatchScope&) = delete;
+
+ private:
+  QPainter& canvas_;
+  QPoint origin_;
+  bool cosmetic_;
+};
 
 void PaintShadow(QPainter& canvas, const TrpFrame& frame, const TPixelBox& box);
 

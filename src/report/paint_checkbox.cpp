@@ -13,18 +13,26 @@ enum class TMark : std::uint8_t { None, Cross, Check, LineCross, Plus, Minus };
 TMark MarkOf(const TrpCheckBoxView& v) {
   if (v.Checked) {
     switch (v.CheckStyle) {
-      case TrpCheckStyle::csCross: return TMark::Cross;
-      case TrpCheckStyle::csCheck: return TMark::Check;
-      case TrpCheckStyle::csLineCross: return TMark::LineCross;
-      case TrpCheckStyle::csPlus: return TMark::Plus;
+      case TrpCheckStyle::csCross:
+        return TMark::Cross;
+      case TrpCheckStyle::csCheck:
+        return TMark::Check;
+      case TrpCheckStyle::csLineCross:
+        return TMark::LineCross;
+      case TrpCheckStyle::csPlus:
+        return TMark::Plus;
     }
     return TMark::Cross;
   }
   switch (v.UncheckStyle) {
-    case TrpUncheckStyle::usEmpty: return TMark::None;
-    case TrpUncheckStyle::usCross: return TMark::Cross;
-    case TrpUncheckStyle::usLineCross: return TMark::LineCross;
-    case TrpUncheckStyle::usMinus: return TMark::Minus;
+    case TrpUncheckStyle::usEmpty:
+      return TMark::None;
+    case TrpUncheckStyle::usCross:
+      return TMark::Cross;
+    case TrpUncheckStyle::usLineCross:
+      return TMark::LineCross;
+    case TrpUncheckStyle::usMinus:
+      return TMark::Minus;
   }
   return TMark::None;
 }
@@ -45,7 +53,8 @@ void PaintCheckBoxView(QPainter& canvas, const TrpCheckBoxView& v, const TPixelB
   const int hair = scale.LineWidth(1);
   canvas.setBrush(Qt::NoBrush);
   switch (mark) {
-    case TMark::None: break;
+    case TMark::None:
+      break;
     case TMark::Cross:
       SetLinePen(canvas, c, bold, TrpFrameStyle::fsSolid);
       canvas.drawLine(QPointF(L + w / 4, T + h / 4), QPointF(R - w / 4, B - h / 4));

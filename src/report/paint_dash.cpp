@@ -19,14 +19,21 @@ constexpr std::array<qreal, 2> kSquare{2, 2};
 
 std::span<const qreal> DashPatternOf(TrpFrameStyle style) {
   switch (style) {
-    case TrpFrameStyle::fsDash: return kDash;
-    case TrpFrameStyle::fsDot: return kDot;
-    case TrpFrameStyle::fsDashDot: return kDashDot;
-    case TrpFrameStyle::fsDashDotDot: return kDashDotDot;
-    case TrpFrameStyle::fsAltDot: return kAltDot;
-    case TrpFrameStyle::fsSquare: return kSquare;
+    case TrpFrameStyle::fsDash:
+      return kDash;
+    case TrpFrameStyle::fsDot:
+      return kDot;
+    case TrpFrameStyle::fsDashDot:
+      return kDashDot;
+    case TrpFrameStyle::fsDashDotDot:
+      return kDashDotDot;
+    case TrpFrameStyle::fsAltDot:
+      return kAltDot;
+    case TrpFrameStyle::fsSquare:
+      return kSquare;
     case TrpFrameStyle::fsSolid:
-    case TrpFrameStyle::fsDouble: break;
+    case TrpFrameStyle::fsDouble:
+      break;
   }
   return {};
 }

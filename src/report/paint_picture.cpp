@@ -2,7 +2,6 @@
 #include <array>
 #include <cmath>
 
-#include "core/units.h"
 #include "report/paint_kinds.h"
 
 namespace talaba {
@@ -27,7 +26,7 @@ const QImage& WithTransparentColor(const QImage& source, QRgb colour) {
   next = (next + 1) % kEntries;
   e.key = key;
   e.colour = colour;
-  e.image = source.convertToFormat(QImage::Format_ARGB32);
+  e.image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);  // the fastest to blend
   const QRgb opaque = colour | 0xFF000000u;
   for (int y = 0; y < e.image.height(); ++y) {
     QRgb* row = reinterpret_cast<QRgb*>(e.image.scanLine(y));
@@ -48,15 +47,17 @@ QRect PictureTarget(const TrpPictureView& v, const QRect& area, const TCanvasSca
     h = ph * scale.sy;
   } else if (v.KeepAspectRatio) {
     // Compare the two ratios without dividing, to stay exact for whole numbers.
-    if (w * ph > h * pw) w = h * pw / ph;
-    else h = w * ph / pw;
+    if (w * ph > h * pw)
+      w = h * pw / ph;
+    else
+      h = w * ph / pw;
   }
   double x = area.left(), y = area.top();
   if (v.Center) {
     x += (area.width() - w) / 2;
     y += (area.height() - h) / 2;
   }
-  return QRect(RoundToInt(x), RoundToInt(y), RoundToInt(w), RoundToInt(h));
+  return QRect(DevicePixels(x), DevicePixels(y), DevicePixels(w), DevicePixels(h));
 }
 
 void DrawClipped(QPainter& canvas, const TPicture& picture, const QImage& bitmap, const QRect& target,
@@ -92,8 +93,10 @@ void PaintPictureView(QPainter& canvas, const TrpPictureView& v, const TPixelBox
   const bool smooth = v.HightQuality && !canvas.testRenderHint(QPainter::SmoothPixmapTransform);
   if (smooth) canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
   if (area.contains(target)) {
-    if (v.Picture.IsMetafile()) v.Picture.Draw(canvas, target);
-    else canvas.drawImage(target, bitmap);
+    if (v.Picture.IsMetafile())
+      v.Picture.Draw(canvas, target);
+    else
+      canvas.drawImage(target, bitmap);
   } else {
     DrawClipped(canvas, v.Picture, bitmap, target, area);
   }

@@ -1,6 +1,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 #include "report/paint_dash.h"
 #include "report/paint_kinds.h"
@@ -31,16 +32,20 @@ void DrawGeometry(QPainter& canvas, const TrpShapeView& shape, const QRectF& r, 
   const double L = r.left(), T = r.top(), R = r.right(), B = r.bottom();
   const double cx = (L + R) / 2, cy = (T + B) / 2;
   switch (shape.Shape) {
-    case TrpShapeKind::skRectangle: canvas.drawRect(r); break;
+    case TrpShapeKind::skRectangle:
+      canvas.drawRect(r);
+      break;
     case TrpShapeKind::skRoundRectangle: {
       // Curve counts corner steps of 3.74 pixels; without one the corner is two steps.
-      const double corner = shape.Curve == 0 ? 7.48 : shape.Curve * 3.74;
+      const double corner = shape.Curve == 0 ? 7.48 : std::abs(shape.Curve) * 3.74;
       const double rx = std::min(corner * scale.sx, r.width() / 2);
       const double ry = std::min(corner * scale.sy, r.height() / 2);
       canvas.drawPath(RoundRectPath(r, rx, ry));
       break;
     }
-    case TrpShapeKind::skEllipse: canvas.drawEllipse(r); break;
+    case TrpShapeKind::skEllipse:
+      canvas.drawEllipse(r);
+      break;
     case TrpShapeKind::skTriangle: {
       const QPointF p[3] = {{cx, T}, {R, B}, {L, B}};
       canvas.drawPolygon(p, 3);
@@ -51,8 +56,12 @@ void DrawGeometry(QPainter& canvas, const TrpShapeView& shape, const QRectF& r, 
       canvas.drawPolygon(p, 4);
       break;
     }
-    case TrpShapeKind::skDiagonal1: canvas.drawLine(QPointF(L, B), QPointF(R, T)); break;
-    case TrpShapeKind::skDiagonal2: canvas.drawLine(QPointF(L, T), QPointF(R, B)); break;
+    case TrpShapeKind::skDiagonal1:
+      canvas.drawLine(QPointF(L, B), QPointF(R, T));
+      break;
+    case TrpShapeKind::skDiagonal2:
+      canvas.drawLine(QPointF(L, T), QPointF(R, B));
+      break;
   }
 }
 
@@ -65,10 +74,9 @@ void PaintShapeView(QPainter& canvas, const TrpShapeView& shape, const TPixelBox
   // of a rectangle meets it exactly.
   const double c0 = PixelCentre(canvas);
   const QRectF r(box.left + c0, box.top + c0, box.right - box.left, box.bottom - box.top);
-  const bool diagonal =
-      shape.Shape == TrpShapeKind::skDiagonal1 || shape.Shape == TrpShapeKind::skDiagonal2;
+  const bool diagonal = shape.Shape == TrpShapeKind::skDiagonal1 || shape.Shape == TrpShapeKind::skDiagonal2;
   if (shape.Shape == TrpShapeKind::skRectangle) {
-    FillBox(canvas, box.FillRect(), shape.Color, shape.BrushStyle, shape.Frame.Color);
+    FillBox(canvas, box.FillRect(), shape.Color, shape.BrushStyle, shape.Frame.Color, scale);
   } else if (!diagonal) {
     canvas.setPen(Qt::NoPen);
     QColor c;
@@ -76,13 +84,11 @@ void PaintShapeView(QPainter& canvas, const TrpShapeView& shape, const TPixelBox
       canvas.setBrush(c);
       DrawGeometry(canvas, shape, r, scale);
     }
-    const Qt::BrushStyle hatch = HatchOf(shape.BrushStyle);
-    if (hatch != Qt::NoBrush && PaintColor(shape.Frame.Color, &c)) {
-      const QPoint origin = canvas.brushOrigin();
-      canvas.setBrushOrigin(box.left, box.top);
-      canvas.setBrush(QBrush(c, hatch));
+    QBrush hatch;
+    if (HatchBrush(shape.BrushStyle, shape.Frame.Color, scale, &hatch)) {
+      THatchScope scope(canvas, QPoint(box.left, box.top));
+      canvas.setBrush(hatch);
       DrawGeometry(canvas, shape, r, scale);
-      canvas.setBrushOrigin(origin);
     }
   }
   QColor line;

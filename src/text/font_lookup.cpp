@@ -20,6 +20,14 @@ int WeightFromFc(int fcWeight) {
   return static_cast<int>(FcWeightToOpenTypeDouble(static_cast<double>(fcWeight)) + 0.5);
 }
 
+// The layout and the PDF need sfnt fonts (TrueType or OpenType outlines).
+bool IsSfnt(FcPattern* p) {
+  FcChar8* format = nullptr;
+  if (FcPatternGetString(p, FC_FONTFORMAT, 0, &format) != FcResultMatch || !format) return false;
+  const QByteArray f(reinterpret_cast<const char*>(format));
+  return f == "TrueType" || f == "CFF";
+}
+
 FontFileRef Match(const QString& faceName, bool bold, bool italic) {
   FontFileRef ref;
   PatternPtr pattern(FcPatternCreate());
@@ -34,6 +42,14 @@ FontFileRef Match(const QString& faceName, bool bold, bool italic) {
   FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
   PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
+  if (match && !IsSfnt(match.get())) {
+    // The best match is a Type 1 or bitmap file: take the best sfnt font of the same sort order.
+    match.reset();
+    FcFontSet* sorted = FcFontSort(nullptr, pattern.get(), FcTrue, nullptr, &result);
+    for (int i = 0; sorted && i < sorted->nfont && !match; ++i)
+      if (IsSfnt(sorted->fonts[i])) match.reset(FcFontRenderPrepare(nullptr, pattern.get(), sorted->fonts[i]));
+    if (sorted) FcFontSetDestroy(sorted);
+  }
   if (!match) return ref;
   FcChar8* file = nullptr;
   if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) return ref;

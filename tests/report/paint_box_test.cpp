@@ -1,10 +1,10 @@
 // The parts every view kind shares: where the box lands, fill and hatch, shadow and frame.
 
+#include <gtest/gtest.h>
+
 #include <QGuiApplication>
 #include <QPalette>
 #include <QPicture>
-#include <gtest/gtest.h>
-
 #include <vector>
 
 #include "paint_fixture.h"
@@ -29,7 +29,7 @@ TEST(PaintBox, EdgesAreRoundedScaledAndOffset) {
   const BoxCase cases[] = {
       {10, 10, 20, 10, 1, 0, 0, false, 10, 10, 30, 20},
       {10, 10, 20, 10, 2, 0, 0, false, 20, 20, 60, 40},
-      {10.5, 10.5, 20, 10, 1, 0, 0, false, 10, 10, 30, 20},   // halves go to the even pixel
+      {10.5, 10.5, 20, 10, 1, 0, 0, false, 10, 10, 30, 20},  // halves go to the even pixel
       {11.5, 11.5, 20, 10, 1, 0, 0, false, 12, 12, 32, 22},
       {10.4, 10.6, 20.3, 9.8, 1, 0, 0, false, 10, 11, 31, 20},  // each edge rounded on its own
       {10.3, 5.2, 7.5, 4.4, 2, 0, 0, false, 21, 10, 36, 19},
@@ -174,12 +174,9 @@ TEST(PaintBox, DashStylesFollowTheirPatternsInLineWidths) {
     std::vector<int> pattern;  // on, off, on, off ... in line widths, one period
   };
   const Case cases[] = {
-      {TrpFrameStyle::fsDash, {6, 6}},
-      {TrpFrameStyle::fsDot, {2, 6}},
-      {TrpFrameStyle::fsDashDot, {6, 6, 2, 6}},
-      {TrpFrameStyle::fsDashDotDot, {6, 6, 2, 6, 2, 6}},
-      {TrpFrameStyle::fsAltDot, {1, 1}},
-      {TrpFrameStyle::fsSquare, {2, 2}},
+      {TrpFrameStyle::fsDash, {6, 6}},          {TrpFrameStyle::fsDot, {2, 6}},
+      {TrpFrameStyle::fsDashDot, {6, 6, 2, 6}}, {TrpFrameStyle::fsDashDotDot, {6, 6, 2, 6, 2, 6}},
+      {TrpFrameStyle::fsAltDot, {1, 1}},        {TrpFrameStyle::fsSquare, {2, 2}},
   };
   for (const Case& c : cases) {
     for (double scale : {1.0, 2.0}) {
@@ -220,7 +217,10 @@ TEST(PaintBox, DoubleLinesAreTwoLinesOneWidthApart) {
       const int k = int(scale * width), s = int(scale);
       // Down through the top side and across the left side: line, gap, line, each k wide.
       const std::vector<int> pattern{k, k, k};
-      auto head = [](std::vector<int> r) { r.resize(3); return r; };
+      auto head = [](std::vector<int> r) {
+        r.resize(3);
+        return r;
+      };
       EXPECT_EQ(head(Runs(img, 25 * s, 0, 79, clBlack, true)), pattern);
       EXPECT_EQ(head(Runs(img, 20 * s, 0, 99, clBlack)), pattern);
       // The gap shows the fill inside the box and the canvas outside it.
@@ -282,6 +282,19 @@ TEST(PaintBox, HatchesAreDrawnInTheFrameColourOverTheFill) {
     v.BrushStyle = b;
     v.Frame.SetColor(b == TBrushStyle::bsCross ? clNone : clBlue);
     EXPECT_EQ(CountAll(Paint(v, 70, 70), clYellow), 41 * 41);
+  }
+}
+
+TEST(PaintBox, HatchGrowsWithTheScale) {
+  // Printed or zoomed, a hatch keeps its spacing and thickness relative to the view.
+  for (TBrushStyle b : {TBrushStyle::bsHorizontal, TBrushStyle::bsFDiagonal, TBrushStyle::bsDiagCross}) {
+    SCOPED_TRACE(int(b));
+    auto v = Box(10, 10, 40, 40, clYellow);
+    v.BrushStyle = b;
+    v.Frame.SetColor(clBlue);
+    const QImage one = Paint(v, 70, 70, 1).copy(10, 10, 40, 40);
+    const QImage two = Paint(v, 140, 140, 2).copy(20, 20, 80, 80);
+    EXPECT_EQ(two, one.scaled(80, 80, Qt::IgnoreAspectRatio, Qt::FastTransformation));
   }
 }
 

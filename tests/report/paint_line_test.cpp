@@ -74,8 +74,9 @@ TEST(PaintLine, NoColourNoLineAndStylesLeaveGaps) {
   none.ArrowEnd = true;
   EXPECT_EQ(CountAll(Paint(none, 130, 40), clWhite), 130 * 40);
 
-  for (TrpFrameStyle style : {TrpFrameStyle::fsDash, TrpFrameStyle::fsDot, TrpFrameStyle::fsDashDot,
-                              TrpFrameStyle::fsDashDotDot, TrpFrameStyle::fsAltDot, TrpFrameStyle::fsSquare}) {
+  for (TrpFrameStyle style :
+       {TrpFrameStyle::fsDash, TrpFrameStyle::fsDot, TrpFrameStyle::fsDashDot, TrpFrameStyle::fsDashDotDot,
+        TrpFrameStyle::fsAltDot, TrpFrameStyle::fsSquare}) {
     SCOPED_TRACE(int(style));
     TrpLineView v = Line(10, 20, 100, 0);
     v.Frame.SetStyle(style);
@@ -106,10 +107,40 @@ TEST(PaintLine, ArrowsSitAtTheirEndsPointingAlongTheLine) {
   };
   // Length 20 and half width 5 (the defaults): a head's base lies 20 back from the tip.
   const Case cases[] = {
-      {"end, open", 20, 30, 100, 0, 1, false, true, false, {{100, 25}, {100, 35}, {108, 27}, {108, 33}}, {{104, 28}, {30, 25}}},
-      {"end, solid", 20, 30, 100, 0, 1, false, true, true, {{100, 25}, {100, 35}, {104, 28}, {104, 32}}, {{30, 25}}},
+      {"end, open",
+       20,
+       30,
+       100,
+       0,
+       1,
+       false,
+       true,
+       false,
+       {{100, 25}, {100, 35}, {108, 27}, {108, 33}},
+       {{104, 28}, {30, 25}}},
+      {"end, solid",
+       20,
+       30,
+       100,
+       0,
+       1,
+       false,
+       true,
+       true,
+       {{100, 25}, {100, 35}, {104, 28}, {104, 32}},
+       {{30, 25}}},
       {"start, open", 20, 30, 100, 0, 1, true, false, false, {{40, 25}, {40, 35}}, {{36, 28}, {100, 25}}},
-      {"both, solid", 20, 30, 100, 0, 1, true, true, true, {{40, 25}, {36, 28}, {100, 35}, {104, 32}}, {{70, 28}}},
+      {"both, solid",
+       20,
+       30,
+       100,
+       0,
+       1,
+       true,
+       true,
+       true,
+       {{40, 25}, {36, 28}, {100, 35}, {104, 32}},
+       {{70, 28}}},
       {"vertical start", 50, 10, 0, 80, 1, true, false, false, {{45, 30}, {55, 30}}, {{45, 80}, {48, 26}}},
       {"sloped end", 10, 10, 60, 80, 1, false, true, false, {{54, 77}, {62, 71}}, {{20, 10}}},
       {"scaled end", 20, 30, 100, 0, 2, false, true, true, {{200, 50}, {200, 70}, {210, 56}}, {{180, 56}}},

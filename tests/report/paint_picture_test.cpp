@@ -1,8 +1,9 @@
 // Pictures in their box: stretched, with kept proportions, centred, at their own size, with a
 // transparent colour; bitmaps and recorded vector pictures alike.
 
-#include <QPicture>
 #include <gtest/gtest.h>
+
+#include <QPicture>
 
 #include "core/units.h"
 #include "paint_fixture.h"
