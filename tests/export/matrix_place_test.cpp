@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "export/matrix.h"
-#include "export/matrix_charset.h"
+#include "text/font_data.h"
 #include "export/matrix_fixture.h"
 
 namespace talaba {
@@ -269,7 +269,7 @@ TEST(MatrixPlace, TextStyleTakesHighlightDotMatrixAndTheResolvedCharacterSet) {
   const TrpIEMStyle& p = *m.ObjectAt(0)->CellStyle;
   const TrpIEMStyle& h = *m.ObjectAt(1)->CellStyle;
   EXPECT_EQ(p.FontSpec.Size, 9);
-  EXPECT_EQ(p.FontCharset, FaceCharset("Arial").value_or(0));
+  EXPECT_EQ(p.FontCharset, FontCharset("Arial"));
   EXPECT_NE(p.FontCharset, int(DEFAULT_CHARSET));
   EXPECT_EQ(h.FontSpec.Color, clRed);
   EXPECT_EQ(h.FillColor, clYellow);
