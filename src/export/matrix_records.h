@@ -72,9 +72,9 @@ class TrpIEMObject {
   int StyleNo = 0;
   int WriterMark = 0;  // the writer's own; the matrix never touches it
   double BoxLeft = 0, BoxTop = 0, BoxWidth = 0, BoxHeight = 0;  // on the stacked pages
-  QImage PictureBitmap;                                          // 24-bit (QImage::Format_RGB888)
-  TrpIEMObject* CutFrom = nullptr;  // for a fragment: the object it was cut from
-  QString SourceName;               // the view's Name
+  QImage PictureBitmap;                                         // 24-bit (QImage::Format_RGB888)
+  TrpIEMObject* CutFrom = nullptr;                              // for a fragment: the object it was cut from
+  QString SourceName;                                           // the view's Name
   TrpIEMMetafile PictureMetafile;
   bool HasText = true;  // False for pictures
   bool RightToLeft = false;
@@ -102,7 +102,7 @@ struct TrpIEMPos {
 struct TrpIEMPage {
   double PageBottom = 0;  // the content bottom when the page was finished
   TPrinterOrientation Orientation = TPrinterOrientation::poPortrait;
-  double PageWidth = 0, PageHeight = 0;  // pixels
+  double PageWidth = 0, PageHeight = 0;                                     // pixels
   double LeftMargin = 0, TopMargin = 0, BottomMargin = 0, RightMargin = 0;  // millimetres
 };
 

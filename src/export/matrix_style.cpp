@@ -41,7 +41,8 @@ TrpIEMStyle TrpIEMatrix::DeriveStyle(const TrpView& view, Kind kind) {
       s.FillPattern = memo.BrushStyle;
       s.WrapWords = memo.WordWrap;
       // The view's own font decides, also when the highlight font is shown.
-      s.FontCharset = memo.Font.Charset == DEFAULT_CHARSET ? ResolveCharset(memo.Font.Name) : memo.Font.Charset;
+      s.FontCharset =
+          memo.Font.Charset == DEFAULT_CHARSET ? ResolveCharset(memo.Font.Name) : memo.Font.Charset;
       s.FrameSides = memo.Frame.Typ;
       TakeFrame(s, memo.Frame);
       break;

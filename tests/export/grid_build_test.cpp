@@ -21,11 +21,21 @@ TEST(GridBuild, EdgesCloserThanTheToleranceMerge) {
     std::vector<double> columns;
   };
   const Case cases[] = {
-      {"common edge off by 0.3, tolerance 0.5", 0.5, {{0, 0, 100, 20}, {100.3, 0, 50, 20}}, {0, 100.3, 150.3}},
-      {"common edge off by 0.3, tolerance 0", 0, {{0, 0, 100, 20}, {100.3, 0, 50, 20}}, {0, 100, 100.3, 150.3}},
-      {"the chain 10, 10.3, 10.6 keeps its largest", 0.5,
-       {{10, 0, 90, 20}, {10.3, 30, 89.7, 20}, {10.6, 60, 89.4, 20}}, {10.6, 100}},
-      {"equal edges merge with any tolerance above 0", 0.001, {{0, 0, 50, 20}, {50, 0, 50, 20}, {0, 40, 100, 20}},
+      {"common edge off by 0.3, tolerance 0.5",
+       0.5,
+       {{0, 0, 100, 20}, {100.3, 0, 50, 20}},
+       {0, 100.3, 150.3}},
+      {"common edge off by 0.3, tolerance 0",
+       0,
+       {{0, 0, 100, 20}, {100.3, 0, 50, 20}},
+       {0, 100, 100.3, 150.3}},
+      {"the chain 10, 10.3, 10.6 keeps its largest",
+       0.5,
+       {{10, 0, 90, 20}, {10.3, 30, 89.7, 20}, {10.6, 60, 89.4, 20}},
+       {10.6, 100}},
+      {"equal edges merge with any tolerance above 0",
+       0.001,
+       {{0, 0, 50, 20}, {50, 0, 50, 20}, {0, 40, 100, 20}},
        {0, 50, 100}},
   };
   for (const Case& c : cases) {
@@ -110,7 +120,8 @@ TEST(GridBuild, FragmentsKeepTheFrameWhereMergingMovedTheObjectsEdges) {
   m.BuildGrid();
   const TrpIEMObject* top = nullptr;
   for (const Owner& owner : OwnersInReadingOrder(m))
-    if (m.ObjectAt(owner.index)->CutFrom == m.ObjectAt(1) && owner.placement.Row == 0) top = m.ObjectAt(owner.index);
+    if (m.ObjectAt(owner.index)->CutFrom == m.ObjectAt(1) && owner.placement.Row == 0)
+      top = m.ObjectAt(owner.index);
   ASSERT_NE(top, nullptr);
   EXPECT_EQ(BoxOf(*top), (Box{0, 10.3, 90, 25 - 10.3}));
   EXPECT_EQ(top->CellStyle->FrameSides, ftTop | ftLeft | ftRight);

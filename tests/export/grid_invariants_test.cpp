@@ -82,7 +82,8 @@ void CheckWriterInvariants(const TrpIEMatrix& m) {
       if (m.ObjectAt(k) == o.CutFrom) owner = k;
     ASSERT_GE(owner, 0);
     EXPECT_EQ(cellCount[size_t(owner)], 0) << "a cut object owns no cell";
-    EXPECT_EQ(o.CellStyle->FrameSides & ~o.CutFrom->CellStyle->FrameSides, 0) << "a fragment keeps only sides it had";
+    EXPECT_EQ(o.CellStyle->FrameSides & ~o.CutFrom->CellStyle->FrameSides, 0)
+        << "a fragment keeps only sides it had";
     if (!o.CellText.isEmpty() || !o.PictureBitmap.isNull()) ++withContent[o.CutFrom];
   }
   for (const auto& [object, fragments] : withContent) {
