@@ -26,6 +26,17 @@ constexpr Entry kTexts[] = {
     {"PreparedReport", "Prepared Report"},
     {"FindText", "Find text"},
 
+    // the page range group, buttons and shared captions of the three export dialogs
+    {"1", "OK"},
+    {"2", "Cancel"},
+    {"3", "All"},
+    {"4", "Current page"},
+    {"5", "Pages:"},
+    {"6", "Page breaks"},
+    {"7", "Page range"},
+    {"8", "Export settings"},
+    {"9", "Enter page numbers and/or page ranges, separated by commas. For example, 1,3,5-12"},
+
     // PDF
     {"PDFexport", "PDF file"},
     {"8700", "Export to PDF"},
