@@ -1,6 +1,8 @@
 // Painting a text object onto a bitmap: where the ink lands for alignment, rotation, scale,
 // clipping, ruled lines, tags and right-to-left text.
 
+#include "report/paint_memo.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -8,7 +10,6 @@
 #include <cmath>
 
 #include "report/objects.h"
-#include "report/paint_memo.h"
 
 using namespace talaba;
 
@@ -37,7 +38,8 @@ QRect Ink(const QImage& image, Test test) {
 }
 QRect Ink(const QImage& image) { return Ink(image, Dark); }
 
-TrpMemoView Memo(const QString& text, double left = 20, double top = 20, double width = 200, double height = 60) {
+TrpMemoView Memo(const QString& text, double left = 20, double top = 20, double width = 200,
+                 double height = 60) {
   TrpMemoView m;
   m.Left = left;
   m.Top = top;

@@ -28,7 +28,8 @@ QString WriterLines(const TrpCustomMemoView& m) {
   const QRect rect = TrpDrawText::TextRect(l + gx, t + gy, r - gx + 1, b - gy + 1);
   TrpLayoutLock layout;
   layout->UseFont(m.Font);
-  layout->UseTextOptions(m.WordWrap, m.AllowHTMLTags, m.RTLReading, m.WordBreak, m.Clipped, m.Wysiwyg, m.Rotation);
+  layout->UseTextOptions(m.WordWrap, m.AllowHTMLTags, m.RTLReading, m.WordBreak, m.Clipped, m.Wysiwyg,
+                         m.Rotation);
   layout->UseSpacing(m.ParagraphGap, m.CharSpacing, m.LineSpacing);
   layout->UseBox(rect, rect, 1, 1, 1);
   layout->UseLines(m.Memo);
@@ -47,9 +48,11 @@ TEST(WrappedText, BreaksAsTheWritersDo) {
     double gap;
   };
   const Case cases[] = {
-      {"Abdurahmonov Abdulloh Abdulazizovich Toshkentlik", 86.92919, 238.11039, 18.89765, 0, 0, false, false, 0},
+      {"Abdurahmonov Abdulloh Abdulazizovich Toshkentlik", 86.92919, 238.11039, 18.89765, 0, 0, false, false,
+       0},
       {"Abdurahmonov Abdulloh Abdulazizovich", 86.5, 120, 40, 3, 0, false, false, 0},
-      {"<b>Oʻzbekiston</b> Milliy <i>Universiteti</i> talabalari roʻyxati", 10.4, 150, 60, 1, 0, true, false, 12},
+      {"<b>Oʻzbekiston</b> Milliy <i>Universiteti</i> talabalari roʻyxati", 10.4, 150, 60, 1, 0, true, false,
+       12},
       {"Xalqaro munosabatlar fakulteti talabalari", 0, 40, 200, 0, 90, false, false, 0},
       {"Supercalifragilisticexpialidocious", 0, 60, 100, 2, 0, false, true, 0},
   };
