@@ -7,6 +7,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QPicture>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <cmath>
 
 #include "report/objects.h"
@@ -226,4 +230,43 @@ TEST(PaintMemo, TagsRightToLeftAndJustified) {
   EXPECT_NEAR(firstBlock.right() + 1, roomEnd, 2);
   EXPECT_LT(firstRagged.right() + 1, roomEnd - 3);
   EXPECT_EQ(firstBlock.left(), firstRagged.left());
+}
+
+TEST(PaintMemo, RecordedAndPrintedSurfaces) {
+  TrpMemoView m = Memo(QString::fromUtf8("Talaba roʻyxati Кирилл"));
+  // A recorded picture replays the same ink.
+  QPicture picture;
+  {
+    QPainter p(&picture);
+    PaintMemoText(m, p, QRectF(m.Left, m.Top, m.Width, m.Height), 1, 1);
+  }
+  QImage replay(400, 300, QImage::Format_RGB32);
+  replay.fill(Qt::white);
+  {
+    QPainter p(&replay);
+    picture.play(&p);
+  }
+  const QRect direct = Ink(Paint(m)), replayed = Ink(replay);
+  EXPECT_NEAR(replayed.left(), direct.left(), 1);
+  EXPECT_NEAR(replayed.right(), direct.right(), 1);
+  // A PDF painter (as printing to a file or a PDF queue) keeps the text as text, in the face's
+  // own font, at the printer's resolution.
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("memo.pdf");
+  {
+    QPdfWriter writer(pdf);
+    writer.setResolution(1200);
+    QPainter p(&writer);
+    const double s = 1200 / 96.0;
+    PaintMemoText(m, p, QRectF(m.Left * s, m.Top * s, m.Width * s, m.Height * s), s, s);
+  }
+  QProcess text;
+  text.start("pdftotext", {pdf, "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  EXPECT_EQ(QString::fromUtf8(text.readAllStandardOutput()).trimmed(),
+            QString::fromUtf8("Talaba roʻyxati Кирилл"));
+  QProcess fonts;
+  fonts.start("pdffonts", {pdf});
+  ASSERT_TRUE(fonts.waitForFinished(30000));
+  EXPECT_TRUE(fonts.readAllStandardOutput().contains("LiberationSans"));
 }
