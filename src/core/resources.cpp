@@ -37,6 +37,16 @@ constexpr Entry kTexts[] = {
     {"8", "Export settings"},
     {"9", "Enter page numbers and/or page ranges, separated by commas. For example, 1,3,5-12"},
 
+    // the student data set, its grid and the database connection
+    {"SDataSetEmpty", "Cannot perform this operation on an empty dataset"},
+    {"SDeleteRecordQuestion", "Delete record?"},
+    {"SConfirmCaption", "Confirm"},
+    {"SFieldReadOnly", "Field '%1' cannot be modified"},
+    {"SFieldNotFound", "Field '%1' not found"},
+    {"SDataSetClosed", "Cannot perform this operation on a closed dataset"},
+    {"SRecordNotFound", "Row cannot be located for updating. Some values may have been changed since it was last read."},
+    {"SFileNotFound", "Could not find file '%1'."},
+
     // PDF
     {"PDFexport", "PDF file"},
     {"8700", "Export to PDF"},
@@ -45,8 +55,17 @@ constexpr Entry kTexts[] = {
 
     // RTF
     {"RTFexport", "RTF file"},
+    {"8500", "Export to RTF"},
+    {"8501", "Pictures"},
+    {"8502", "WYSIWYG"},
+    {"8503", "Open after export"},
     {"8504", "RTF file (*.rtf)|*.rtf"},
     {"8505", ".rtf"},
+    {"8950", "Continuous"},
+    {"8951", "Page Header/Footer"},
+    {"8952", "Text"},
+    {"8953", "Header/Footer"},
+    {"8954", "None"},
 
     // Excel
     {"XlsOLEexport", "Excel table (OLE)"},

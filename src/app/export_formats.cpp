@@ -1,0 +1,34 @@
+#include "app/export_formats.h"
+
+#include <map>
+
+#include "export/filter.h"
+
+namespace talaba {
+namespace {
+
+std::map<QString, TrpExportFilterFactory>& Formats() {
+  // One line per writer: {"pdf", [] { return std::make_unique<TrpPDFExport>(); }},
+  static std::map<QString, TrpExportFilterFactory> formats = {
+  };
+  return formats;
+}
+
+}  // namespace
+
+std::unique_ptr<TrpCustomExportFilter> CreateExportFilter(const QString& format) {
+  const auto it = Formats().find(format.toLower());
+  return it == Formats().end() ? nullptr : it->second();
+}
+
+QStringList ExportFormatNames() {
+  QStringList names;
+  for (const auto& [name, factory] : Formats()) names << name;
+  return names;
+}
+
+void RegisterExportFormat(const QString& name, TrpExportFilterFactory factory) {
+  Formats()[name.toLower()] = std::move(factory);
+}
+
+}  // namespace talaba
