@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "export/excel/xls_export.h"
 #include "export/filter.h"
 
 namespace talaba {
@@ -10,6 +11,7 @@ namespace {
 std::map<QString, TrpExportFilterFactory>& Formats() {
   // One line per writer: {"pdf", [] { return std::make_unique<TrpPDFExport>(); }},
   static std::map<QString, TrpExportFilterFactory> formats = {
+      {"xlsx", [] { return std::make_unique<TrpXLSExport>(); }},
   };
   return formats;
 }
