@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "export/excel/xls_export.h"
 #include "export/filter.h"
 #include "export/rtf/rtf_export.h"
 
@@ -12,6 +13,7 @@ std::map<QString, TrpExportFilterFactory>& Formats() {
   // One line per writer: {"pdf", [] { return std::make_unique<TrpPDFExport>(); }},
   static std::map<QString, TrpExportFilterFactory> formats = {
       {"rtf", [] { return std::make_unique<TrpRTFExport>(); }},
+      {"xlsx", [] { return std::make_unique<TrpXLSExport>(); }},
   };
   return formats;
 }

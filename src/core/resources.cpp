@@ -106,6 +106,17 @@ constexpr Entry kTexts[] = {
     {"XlsOLEexport", "Excel table (OLE)"},
     {"8009", "Excel file (*.xlsx)|*.xlsx"},
     {"8010", ".xlsx"},
+    {"8000", "Export to Excel"},
+    {"8002", "Pictures"},
+    {"8003", "Merge cells"},
+    {"8004", "Fast export"},
+    {"8005", "WYSIWYG"},
+    {"8006", "As text"},
+    {"8007", "Background"},
+    {"8008", "Open Excel after export"},
+    {"8950", "Continuous"},
+    {"9155", "Grid Lines"},
+    {"ProgressObjects", "Exporting objects"},
 };
 
 const QHash<QString, QString>& Table() {
