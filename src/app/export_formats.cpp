@@ -3,6 +3,7 @@
 #include <map>
 
 #include "export/filter.h"
+#include "export/pdf/pdf_export.h"
 
 namespace talaba {
 namespace {
@@ -10,6 +11,7 @@ namespace {
 std::map<QString, TrpExportFilterFactory>& Formats() {
   // One line per writer: {"pdf", [] { return std::make_unique<TrpPDFExport>(); }},
   static std::map<QString, TrpExportFilterFactory> formats = {
+      {"pdf", [] { return std::make_unique<TrpPDFExport>(); }},
   };
   return formats;
 }
