@@ -49,7 +49,11 @@ TrpXLSExportDialog::TrpXLSExportDialog(QWidget* parent) : QDialog(parent) {
                       ContinuousCB, PicturesCB, AsTextCB, BackgrCB, FastExpCB, PageBreaksCB, cbGrid, OpenExcelCB};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
   if (QApplication::isRightToLeft()) setLayoutDirection(Qt::RightToLeft);
-  OkB->setFocus();
+}
+
+void TrpXLSExportDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  OkB->setFocus();  // the window opens with OK focused
 }
 
 void TrpXLSExportDialog::keyPressEvent(QKeyEvent* event) {

@@ -109,6 +109,7 @@ TEST(XlsExportDialog, CancelKeepsSettingsAndTheSaveDialogProposesXlsx) {
   f.Report = &report;
   f.PageNumbers = "2-3";
   WhenShown([](TrpXLSExportDialog& d) {
+    EXPECT_EQ(d.focusWidget(), d.OkB);
     EXPECT_TRUE(d.GroupPageRange->PageNumbersRB->isChecked());
     d.MergeCB->setChecked(false);
     d.CancelB->click();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/error.h"
+#include "core/published.h"
 #include "export/excel/excel_wrapper.h"
 #include "export/excel/xls_export.h"
 #include "report_fixture.h"
@@ -295,6 +296,33 @@ TEST_F(XlsExport, PicturesGoToTheWorkbook) {
   f.ExportPictures = false;
   r.Export(f);
   EXPECT_TRUE(Sheet(f).PictureList().empty());
+}
+
+TEST_F(XlsExport, PublishedSettingsAndTheirDefaults) {
+  TrpXLSExport f;
+  const std::pair<const char*, const char*> defaults[] = {
+      {"ExportEMF", "True"},  {"ExportStyles", "True"}, {"ExportPictures", "True"}, {"MergeCells", "True"},
+      {"OpenExcelAfterExport", "False"}, {"Wysiwyg", "True"}, {"AsText", "False"}, {"Background", "True"},
+      {"FastExport", "True"}, {"PageBreaks", "True"}, {"EmptyLines", "True"},
+      {"SuppressPageHeadersFooters", "False"}, {"OverwritePrompt", "False"}, {"TruncateLongTexts", "True"},
+      {"GridLines", "True"}};
+  for (const auto& [name, value] : defaults) {
+    EXPECT_EQ(GetPublished(f, name), value) << name;
+    SetPublished(f, name, QString::fromLatin1(value) == QLatin1String("True") ? "False" : "True");
+    EXPECT_NE(GetPublished(f, name), value) << name;
+  }
+}
+
+TEST_F(XlsExport, AReportWithoutPagesGivesAnEmptyWorkbook) {
+  for (bool fast : {true, false}) {
+    SmallReport r;
+    TrpXLSExport f;
+    f.FastExport = fast;
+    EXPECT_NO_THROW(r.Export(f));
+    const QJsonObject wb = ReadWithOpenpyxl(f.FileName);
+    EXPECT_TRUE(wb["cells"].toObject().isEmpty());
+    EXPECT_EQ(wb["selection"].toString(), "A1");
+  }
 }
 
 TEST_F(XlsExport, SavingAndItsFailures) {

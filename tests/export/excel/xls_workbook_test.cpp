@@ -203,7 +203,7 @@ TEST_F(XlsWorkbook, DISABLED_LargeStudentList) {
   const double before = MemoryMb().first;
   QElapsedTimer timer;
   timer.start();
-  r.Export(f, "large.xlsx");
+  r.Export(f, "large.xlsx", false);
   std::printf("students %d: export %.2f s, file %lld bytes, memory %.0f MB with the pages, peak %.0f MB\n", students,
               timer.elapsed() / 1000.0, QFileInfo(f.FileName).size(), before, MemoryMb().second);
   if (qEnvironmentVariableIsSet("TALABA_XLS_OUTPUT")) QFile::copy(f.FileName, qEnvironmentVariable("TALABA_XLS_OUTPUT"));
