@@ -4,6 +4,7 @@
 
 #include "export/excel/xls_export.h"
 #include "export/filter.h"
+#include "export/rtf/rtf_export.h"
 
 namespace talaba {
 namespace {
@@ -11,6 +12,7 @@ namespace {
 std::map<QString, TrpExportFilterFactory>& Formats() {
   // One line per writer: {"pdf", [] { return std::make_unique<TrpPDFExport>(); }},
   static std::map<QString, TrpExportFilterFactory> formats = {
+      {"rtf", [] { return std::make_unique<TrpRTFExport>(); }},
       {"xlsx", [] { return std::make_unique<TrpXLSExport>(); }},
   };
   return formats;
