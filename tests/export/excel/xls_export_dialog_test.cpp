@@ -16,7 +16,7 @@
 #include "export/export_dialog.h"
 #include "report/report.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 
 namespace talaba {
 namespace {

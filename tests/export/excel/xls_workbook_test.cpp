@@ -59,10 +59,7 @@ void BuildStudentList(SmallReport& r, int students) {
 }
 
 int PdfPages(const QString& pdf) {
-  QProcess p;
-  p.start(QStringLiteral("pdfinfo"), {pdf});
-  p.waitForFinished(60000);
-  for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+  for (const QString& line : test::RunTool(QStringLiteral("pdfinfo"), {pdf}).out.split(u'\n'))
     if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
   return -1;
 }
@@ -115,14 +112,14 @@ TEST_F(XlsWorkbook, StudentListReadsBackInBothModes) {
 
     if (!fast) continue;
     // LibreOffice reads the same workbook: the values as CSV, the page breaks as printed pages.
-    const QString csv = ConvertWithLibreOffice(f.FileName, "csv", r.dir.path());
+    const QString csv = ConvertWithLibreOffice(f.FileName, "csv");
     ASSERT_FALSE(csv.isEmpty());
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
     for (int i = 1; i <= students; ++i)
       ASSERT_TRUE(text.contains(QStringLiteral("\n%1,\"%2\",").arg(i).arg(StudentName(i)))) << i;
-    const QString pdf = ConvertWithLibreOffice(f.FileName, "pdf", r.dir.path());
+    const QString pdf = ConvertWithLibreOffice(f.FileName, "pdf");
     ASSERT_FALSE(pdf.isEmpty());
     EXPECT_EQ(PdfPages(pdf), pages);
   }
@@ -173,7 +170,7 @@ TEST_F(XlsWorkbook, ShowcaseOfEveryObjectKind) {
     bool green = false;
     for (const QJsonValue& v : cells) green |= v.toObject()["fill"].toString() == "008000";
     EXPECT_TRUE(green);  // the filled rectangle is a cell
-    const QString pdf = ConvertWithLibreOffice(f.FileName, "pdf", r.dir.path());
+    const QString pdf = ConvertWithLibreOffice(f.FileName, "pdf");
     ASSERT_FALSE(pdf.isEmpty());
     EXPECT_GE(PdfPages(pdf), 1);
   }
