@@ -44,9 +44,23 @@ TrpXLSExportDialog::TrpXLSExportDialog(QWidget* parent) : QDialog(parent) {
   OpenExcelCB = AddCheckBox(this, "8008", QRect(12, 263, 257, 17));
 
   // Tab order: the buttons, the page range, the settings in their own order, then the last box.
-  QWidget* order[] = {OkB,        CancelB,  GroupPageRange, GroupPageRange->AllRB, GroupPageRange->CurPageRB,
-                      GroupPageRange->PageNumbersRB, GroupPageRange->PageNumbersE, MergeCB, WCB,
-                      ContinuousCB, PicturesCB, AsTextCB, BackgrCB, FastExpCB, PageBreaksCB, cbGrid, OpenExcelCB};
+  QWidget* order[] = {OkB,
+                      CancelB,
+                      GroupPageRange,
+                      GroupPageRange->AllRB,
+                      GroupPageRange->CurPageRB,
+                      GroupPageRange->PageNumbersRB,
+                      GroupPageRange->PageNumbersE,
+                      MergeCB,
+                      WCB,
+                      ContinuousCB,
+                      PicturesCB,
+                      AsTextCB,
+                      BackgrCB,
+                      FastExpCB,
+                      PageBreaksCB,
+                      cbGrid,
+                      OpenExcelCB};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
   if (QApplication::isRightToLeft()) setLayoutDirection(Qt::RightToLeft);
 }

@@ -1,13 +1,14 @@
 // Whole workbooks read by programs we did not write: a student list of many pages and a
 // showcase of every object kind, through openpyxl and LibreOffice (CSV and PDF).
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QLocale>
 #include <QProcess>
-#include <gtest/gtest.h>
 
 #include "export/excel/excel_wrapper.h"
 #include "export/excel/xls_export.h"
@@ -165,7 +166,8 @@ TEST_F(XlsWorkbook, ShowcaseOfEveryObjectKind) {
     EXPECT_EQ(wb["orientation"].toString(), "landscape");
     const QJsonObject cells = wb["cells"].toObject();
     EXPECT_EQ(cells["A1"].toObject()["value"].toString(), "Ko'rgazma\nikkinchi qator");
-    EXPECT_EQ(cells["A1"].toObject()["font"].toArray(), QJsonArray({"Times New Roman", 10, false, true, QJsonValue(), "000080"}));
+    EXPECT_EQ(cells["A1"].toObject()["font"].toArray(),
+              QJsonArray({"Times New Roman", 10, false, true, QJsonValue(), "000080"}));
     EXPECT_EQ(cells["A1"].toObject()["fill"].toString(), "FFFF00");
     bool green = false;
     for (const QJsonValue& v : cells) green |= v.toObject()["fill"].toString() == "008000";
@@ -192,7 +194,9 @@ std::pair<double, double> MemoryMb() {
 
 // Not run by default: exports TALABA_XLS_STUDENTS students (default 10000) and prints the time.
 TEST_F(XlsWorkbook, DISABLED_LargeStudentList) {
-  const int students = qEnvironmentVariableIntValue("TALABA_XLS_STUDENTS") ? qEnvironmentVariableIntValue("TALABA_XLS_STUDENTS") : 10000;
+  const int students = qEnvironmentVariableIntValue("TALABA_XLS_STUDENTS")
+                           ? qEnvironmentVariableIntValue("TALABA_XLS_STUDENTS")
+                           : 10000;
   SmallReport r;
   BuildStudentList(r, students);
   TrpXLSExport f;
@@ -201,9 +205,10 @@ TEST_F(XlsWorkbook, DISABLED_LargeStudentList) {
   QElapsedTimer timer;
   timer.start();
   r.Export(f, "large.xlsx", false);
-  std::printf("students %d: export %.2f s, file %lld bytes, memory %.0f MB with the pages, peak %.0f MB\n", students,
-              timer.elapsed() / 1000.0, QFileInfo(f.FileName).size(), before, MemoryMb().second);
-  if (qEnvironmentVariableIsSet("TALABA_XLS_OUTPUT")) QFile::copy(f.FileName, qEnvironmentVariable("TALABA_XLS_OUTPUT"));
+  std::printf("students %d: export %.2f s, file %lld bytes, memory %.0f MB with the pages, peak %.0f MB\n",
+              students, timer.elapsed() / 1000.0, QFileInfo(f.FileName).size(), before, MemoryMb().second);
+  if (qEnvironmentVariableIsSet("TALABA_XLS_OUTPUT"))
+    QFile::copy(f.FileName, qEnvironmentVariable("TALABA_XLS_OUTPUT"));
 }
 
 }  // namespace

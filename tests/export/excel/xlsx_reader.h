@@ -2,11 +2,12 @@
 // Reading written workbooks back with programs we did not write: openpyxl, through a small
 // script that prints what it reads as JSON, and LibreOffice headless (to CSV or PDF).
 
+#include <gtest/gtest.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
-#include <gtest/gtest.h>
 
 #include "support/external_tools.h"
 
@@ -20,8 +21,9 @@ namespace talaba::testing {
 
 // The first sheet of a workbook as openpyxl reads it; a workbook it cannot read fails the test.
 inline QJsonObject ReadWithOpenpyxl(const QString& path) {
-  const test::ToolResult r = test::RunTool(
-      QStringLiteral("/usr/bin/python3"), {test::SourceDir() + QStringLiteral("/tests/export/excel/xlsx_dump.py"), path});
+  const test::ToolResult r =
+      test::RunTool(QStringLiteral("/usr/bin/python3"),
+                    {test::SourceDir() + QStringLiteral("/tests/export/excel/xlsx_dump.py"), path});
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   return QJsonDocument::fromJson(r.out.toUtf8()).object();
 }
@@ -29,8 +31,8 @@ inline QJsonObject ReadWithOpenpyxl(const QString& path) {
 // The workbook converted by LibreOffice beside it ("csv": UTF-8, comma-separated, texts quoted;
 // "pdf"); the converted file's path, empty on failure.
 inline QString ConvertWithLibreOffice(const QString& path, const QString& format) {
-  const QString filter = format == QLatin1String("csv") ? QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1")
-                                                        : format;
+  const QString filter =
+      format == QLatin1String("csv") ? QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1") : format;
   QString log;
   const QString out = test::ConvertWithOffice(path, filter, format, &log);
   EXPECT_FALSE(out.isEmpty()) << log.toStdString();
