@@ -92,7 +92,7 @@ void TrpXLSExportDialog::Load(const TrpXLSExport& f) {
   GroupPageRange->Load(f);
 }
 
-int TrpXLSExportDialog::Store(TrpXLSExport& f) const {
+int TrpXLSExportDialog::Store(TrpXLSExport& f) {
   GroupPageRange->Store(f);
   f.MergeCells = MergeCB->isChecked();
   f.PageBreaks = PageBreaksCB->isChecked();
@@ -107,7 +107,7 @@ int TrpXLSExportDialog::Store(TrpXLSExport& f) const {
   f.Background = BackgrCB->isChecked();
   f.FastExport = FastExpCB->isChecked();
   f.GridLines = cbGrid->isChecked();
-  return RunExportSaveDialog(f, const_cast<TrpXLSExportDialog*>(this));
+  return RunExportSaveDialog(f, this);
 }
 
 int TrpXLSExport::ShowOptionsDialog() {
