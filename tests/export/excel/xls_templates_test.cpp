@@ -2,12 +2,13 @@
 // report over a real SQLite table and the showcase of every object kind, read back by openpyxl
 // and LibreOffice.
 
+#include <gtest/gtest.h>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QLocale>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 
 #include "export/excel/xls_export.h"
 #include "export/export_loop.h"
@@ -150,9 +151,11 @@ TEST_F(XlsTemplates, DISABLED_LargeStudentReport) {
   QElapsedTimer timer;
   timer.start();
   Export(report, f, dir.filePath("large.xlsx"));
-  std::printf("students %d, pages %d: export %.2f s, %lld bytes; memory before %.0f MB (peak %.0f), peak after %.0f MB\n",
-              students, report.PreparedPages().PageCount(), timer.elapsed() / 1000.0,
-              QFileInfo(f.FileName).size(), before.first, before.second, rss().second);
+  std::printf(
+      "students %d, pages %d: export %.2f s, %lld bytes; memory before %.0f MB (peak %.0f), peak after %.0f "
+      "MB\n",
+      students, report.PreparedPages().PageCount(), timer.elapsed() / 1000.0, QFileInfo(f.FileName).size(),
+      before.first, before.second, rss().second);
 }
 
 }  // namespace
