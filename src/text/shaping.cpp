@@ -83,8 +83,15 @@ void ShapeRun(const QString& text, ShapedRun& run, hb_script_t script) {
   }
 }
 
+// Every shaped line is made here, with room for its glyphs as the PDF records them, made once
+// on first demand: a text drawn again is not cut into its clusters' characters again.
+struct CachedLine : ShapedLine {
+  mutable std::once_flag pdfOnce;
+  mutable std::vector<PdfGlyph> pdfGlyphs;
+};
+
 std::shared_ptr<const ShapedLine> Shape(const QString& text, const std::vector<FaceSpan>& spans, bool rtl) {
-  auto line = std::make_shared<ShapedLine>();
+  auto line = std::make_shared<CachedLine>();
   line->text = text;
   const int n = static_cast<int>(text.size());
   if (n == 0 || spans.empty()) return line;
@@ -226,40 +233,16 @@ namespace {
 
 std::vector<PdfGlyph> MakePdfGlyphs(const FontFace& face, const ShapedLine& shaped);
 
-// The PDF glyphs of the shaped lines asked for lately, by the shaped line (held, so that its
-// address is not reused while it is a key): a text drawn again is not cut into its clusters'
-// characters again. Bounded: emptied when full.
-class PdfGlyphCache {
- public:
-  std::vector<PdfGlyph> Get(const FontFace& face, const std::shared_ptr<const ShapedLine>& shaped) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (auto it = items_.find(shaped.get()); it != items_.end()) return it->second.glyphs;
-    }
-    std::vector<PdfGlyph> glyphs = MakePdfGlyphs(face, *shaped);
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (items_.size() >= kCapacity) items_.clear();
-    items_.emplace(shaped.get(), Item{shaped, glyphs});
-    return glyphs;
-  }
-
- private:
-  static constexpr size_t kCapacity = 4096;
-  struct Item {
-    std::shared_ptr<const ShapedLine> shaped;
-    std::vector<PdfGlyph> glyphs;
-  };
-  std::mutex mutex_;
-  std::unordered_map<const ShapedLine*, Item> items_;
-};
-
 }  // namespace
 
 std::vector<PdfGlyph> GlyphsForPdf(const TFont& font, const QString& line, bool rtl) {
   if (line.isEmpty()) return {};
-  static PdfGlyphCache cache;
   const FontFace& face = FaceForFont(font);
-  return cache.Get(face, ShapeLine(line, face, rtl));
+  const std::shared_ptr<const ShapedLine> shaped = ShapeLine(line, face, rtl);
+  // One face for the whole line: its PDF glyphs depend on the shaped line alone.
+  const auto& cached = static_cast<const CachedLine&>(*shaped);
+  std::call_once(cached.pdfOnce, [&] { cached.pdfGlyphs = MakePdfGlyphs(face, cached); });
+  return cached.pdfGlyphs;
 }
 
 namespace {
