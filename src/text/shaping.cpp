@@ -141,15 +141,21 @@ class ShapeCache {
     const size_t hash = Hash(text, spans, rtl);
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      if (std::shared_ptr<const ShapedLine> recent = FindRecent(hash, text, spans, rtl)) {
+        ++hits_;
+        return recent;
+      }
       if (auto it = Find(hash, text, spans, rtl); it != entries_.end()) {
         ++hits_;
         entries_.splice(entries_.begin(), entries_, it);
+        Remember(hash, text, spans, rtl, it->shaped);
         return it->shaped;
       }
       ++misses_;
     }
     std::shared_ptr<const ShapedLine> shaped = Shape(text, spans, rtl);
     std::lock_guard<std::mutex> lock(mutex_);
+    Remember(hash, text, spans, rtl, shaped);
     if (Find(hash, text, spans, rtl) == entries_.end()) {
       entries_.push_front(Entry{hash, text, spans, rtl, shaped});
       index_.emplace(hash, entries_.begin());
@@ -204,7 +210,38 @@ class ShapeCache {
     return entries_.end();
   }
 
+  // The lines of one face asked for last: a writer lays a text out and then asks for the glyphs
+  // of the same line, which is then found here without searching the table.
+  struct Recent {
+    size_t hash = 0;
+    QString text;
+    FaceSpan span;
+    bool rtl = false;
+    std::shared_ptr<const ShapedLine> shaped;
+  };
+  static constexpr int kRecent = 4;
+
+  std::shared_ptr<const ShapedLine> FindRecent(size_t hash, const QString& text, const std::vector<FaceSpan>& spans,
+                                               bool rtl) const {
+    if (spans.size() != 1) return nullptr;
+    const FaceSpan& s = spans.front();
+    for (const Recent& r : recent_)
+      if (r.shaped && r.hash == hash && r.rtl == rtl && r.span.start == s.start && r.span.length == s.length &&
+          r.span.face == s.face && r.text == text)
+        return r.shaped;
+    return nullptr;
+  }
+
+  void Remember(size_t hash, const QString& text, const std::vector<FaceSpan>& spans, bool rtl,
+                const std::shared_ptr<const ShapedLine>& shaped) {
+    if (spans.size() != 1) return;
+    recent_[nextRecent_] = Recent{hash, text, spans.front(), rtl, shaped};
+    nextRecent_ = (nextRecent_ + 1) % kRecent;
+  }
+
   std::mutex mutex_;
+  Recent recent_[kRecent];
+  int nextRecent_ = 0;
   Entries entries_;
   std::unordered_multimap<size_t, Entries::iterator> index_;
   long long hits_ = 0;
