@@ -352,7 +352,7 @@ TEST_F(FormsTest, MissingDatabaseEndsTheStartUpBeforeAnyWindow) {
   env.insert("QT_QPA_PLATFORM", "offscreen");
   talaba.setProcessEnvironment(env);
   talaba.start(qEnvironmentVariable("TALABA_BINARY"), {"--db", missing});
-  ASSERT_TRUE(talaba.waitForFinished(20000));
+  ASSERT_TRUE(talaba.waitForFinished(20000)) << talaba.errorString().toStdString() << " state " << int(talaba.state()) << " error " << int(talaba.error()) << " " << talaba.program().toStdString();
   EXPECT_EQ(talaba.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(talaba.exitCode(), 1);
   EXPECT_TRUE(QString::fromLocal8Bit(talaba.readAllStandardError())
