@@ -126,7 +126,13 @@ TEST_F(FormsTest, WindowsHaveTheirCaptionsGeometryAndFonts) {
       EXPECT_EQ(w->palette().color(QPalette::Window), ToQColor(clBtnFace));
       continue;
     }
-    EXPECT_EQ(w->geometry(), c.geometry);
+    if (qobject_cast<QLabel*>(w)) {  // a static text is as wide as its caption needs, at least as designed
+      EXPECT_EQ(w->pos(), c.geometry.topLeft());
+      EXPECT_EQ(w->height(), c.geometry.height());
+      EXPECT_GE(w->width(), std::max(c.geometry.width(), w->sizeHint().width()));
+    } else {
+      EXPECT_EQ(w->geometry(), c.geometry);
+    }
     if (auto* button = qobject_cast<QPushButton*>(w)) {
       EXPECT_EQ(button->text(), c.caption);
     }
