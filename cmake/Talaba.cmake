@@ -21,7 +21,8 @@ function(talaba_library name)
 endfunction()
 
 # talaba_tests(DEPS dep...): every *_test.cpp of the folder becomes one test program whose
-# cases CTest runs one by one, in parallel, on Qt's offscreen platform.
+# cases CTest runs one by one, in parallel, on Qt's offscreen platform (tests/support sets the
+# environment the cases read: TALABA_SOURCE_DIR, TALABA_BINARY).
 function(talaba_tests)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -35,17 +36,7 @@ function(talaba_tests)
     target_link_libraries(${target} PRIVATE talaba_test_support ${ARG_DEPS})
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
-      TEST_PREFIX "${prefix}.")
-    # The environment is set after discovery, from a file of its own: passed through
-    # gtest_discover_tests(PROPERTIES ENVIRONMENT "A;B;C"), the list falls apart into property
-    # name/value pairs and only the first variable arrives.
-    set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
-    string(CONCAT environment
-      "if(${target}_TESTS)\n"
-      "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"QT_QPA_PLATFORM=offscreen;"
-      "TALABA_SOURCE_DIR=${PROJECT_SOURCE_DIR};TALABA_BINARY=$<TARGET_FILE:talaba>\")\n"
-      "endif()\n")
-    file(GENERATE OUTPUT ${environment_file} CONTENT "${environment}")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
+      TEST_PREFIX "${prefix}."
+      PROPERTIES TIMEOUT 600)
   endforeach()
 endfunction()

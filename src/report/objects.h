@@ -120,7 +120,14 @@ class TrpComponent {
   const char* ClassName() const override { return #Class; }                               \
   std::unique_ptr<TrpComponent> Clone() const override { return std::make_unique<Class>(*this); }
 
-class TrpReportComponent : public TrpComponent {};
+// Template-side settings of bands and views that the engine reads while it prepares pages;
+// prepared objects keep them, the exporters do not read them.
+class TrpReportComponent : public TrpComponent {
+ public:
+  QString OutlineText;   // an outline entry made where the object is output (may hold expressions)
+  int OutlineLevel = 1;  // 1 is the top level; an entry nests under the last entry one level up
+  QString Anchor;        // an anchor name recorded where the object is output (may hold expressions)
+};
 
 class TrpView : public TrpReportComponent {
  public:
@@ -131,6 +138,8 @@ class TrpView : public TrpReportComponent {
   bool Visible = true;
   QString URL;
   QString TagStr;
+  bool ShowHint = true;
+  QString Hint;
 };
 
 class TrpStretcheable : public TrpView {
@@ -163,6 +172,7 @@ class TrpCustomMemoView : public TrpStretcheable {
   TrpHighlight Highlight;
   bool AllowExpressions = true;
   // Where the engine takes the value from (template side); exporters do not read these.
+  QString DataSet;  // the data set component's name
   QString DataSetName;
   QString DataField;
   // Set by the export loop before the object reaches a filter.
@@ -222,6 +232,7 @@ class TrpCheckBoxView : public TrpView {
   TrpCheckStyle CheckStyle = TrpCheckStyle::csCross;
   TrpUncheckStyle UncheckStyle = TrpUncheckStyle::usEmpty;
   TColor CheckColor = clBlack;
+  QString Expression;  // template side: when set, its value decides Checked for each output
 };
 
 // Bands: the kind is the class. Template-side settings the engine uses live here too.
@@ -229,10 +240,13 @@ class TrpBand : public TrpReportComponent {
  public:
   bool ReprintOnNewPage = false;
   bool StartNewPage = false;
+  bool PrintOnFirstPage = true;  // page headers: also on the first page
+  QString Child;                 // name of a TrpChild band output right after this one
 };
 
 class TrpDataBand : public TrpBand {
  public:
+  QString DataSet;  // the data set component's name
   QString DataSetName;
   int RowCount = 0;  // with no data set: the number of times the band is output
 };
@@ -263,6 +277,9 @@ TALABA_BAND(TrpDataBand6, TrpDataBand)
 #undef TALABA_BAND
 
 class TrpPage : public TrpComponent {};
+
+// The template's data page: holds data components only; it never reaches prepared pages.
+class TrpDataPage : public TrpPage { TALABA_REPORT_CLASS(TrpDataPage) };
 
 class TrpReportPage : public TrpPage {
   TALABA_REPORT_CLASS(TrpReportPage)

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/font.h"
+#include "text/layout.h"
 
 namespace talaba {
 
@@ -22,18 +23,34 @@ class TrpDrawText {
   void ReleaseLayout();
 
   void UseFont(const TFont& font);
+  // Clipped and Wysiwyg do not change the breaking (the layout is always at 96 pixels per
+  // inch); they are kept for callers that draw.
   void UseTextOptions(bool wordWrap, bool allowHtmlTags, bool rtlReading, bool wordBreak, bool clipped,
                       bool wysiwyg, int rotation);
   void UseSpacing(double paragraphGap, double charSpacing, double lineSpacing);
+  // The text rectangle: its width() (or, for the rotations above, its height()) is the room
+  // for a line. Lines are broken in the unscaled rectangle, at 96 pixels per inch; the box and
+  // the scales are kept for callers that draw. Build a rectangle from window-system edges
+  // (right and bottom one past the last pixel) with TextRect.
   void UseBox(const QRect& box, const QRect& unscaledBox, double scaleX, double scaleY, double printScale);
+  static QRect TextRect(int left, int top, int right, int bottom) {
+    return QRect(left, top, right - left, bottom - top);
+  }
   void UseLines(const QStringList& lines);
 
-  // The font's character height at 96 pixels per inch plus the line spacing.
+  // The font's character height at 96 pixels per inch plus the line spacing. The character
+  // height is the font's em in pixels (-Height for the usual negative height; see EmPixels in
+  // text/font_face.h), as a negative font height names it; the cell's internal leading is not
+  // part of it.
   double LayoutLineHeight();
-  // The lines as broken, joined by carriage return and line feed.
+  // The lines as broken, joined by carriage return and line feed. With tags allowed the lines
+  // keep their tags as they stand in the text (the widths leave them out).
   QString LayoutLines();
-  // The width in pixels of the widest line of the current text.
+  // The width in pixels of the widest line of the current text, character spacing included,
+  // with the paragraph gap in front of the first line of each paragraph.
   double LayoutTextWidth();
+  // The whole layout of the current text (lines, their widths, pieces and faces).
+  const TextLayout& Layout();
 
   ~TrpDrawText();
 
