@@ -192,6 +192,11 @@ TEST(Engine, ALongNameKeepsItsBox) {
   EXPECT_DOUBLE_EQ(row.Height, 22.67718);
   EXPECT_TRUE(memo.WordWrap);
   EXPECT_EQ(memo.StretchMode, TrpStretchMode::smDontStretch);
+  // The shared text layout breaks it inside the box; the box does not grow for the lines.
+  const QStringList lines = memo.WrappedText(true).split(QStringLiteral("\r\n"));
+  EXPECT_GE(lines.size(), 2);
+  EXPECT_EQ(lines.join(QLatin1Char(' ')).simplified(), name);
+  EXPECT_DOUBLE_EQ(memo.Height, 18.89765);
 }
 
 TEST(Engine, TheDataSetIsWalkedOnceFromItsFirstRecordToItsEnd) {
