@@ -1,7 +1,7 @@
 // Preparing the student report over a seeded SQLite database through the application's data
 // set, and reading a page back from the compact prepared pages.
 //
-//   bench_prepare --benchmark_counters_tabular=true
+//   build/bench/prepare_bench --benchmark_counters_tabular=true
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -21,7 +21,8 @@ function(talaba_library name)
 endfunction()
 
 # talaba_tests(DEPS dep...): every *_test.cpp of the folder becomes one test program whose
-# cases CTest runs one by one, in parallel, on Qt's offscreen platform.
+# cases CTest runs one by one, in parallel, on Qt's offscreen platform (tests/support sets the
+# environment the cases read: TALABA_SOURCE_DIR, TALABA_BINARY).
 function(talaba_tests)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -36,6 +37,6 @@ function(talaba_tests)
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       TEST_PREFIX "${prefix}."
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TALABA_SOURCE_DIR=${PROJECT_SOURCE_DIR};TALABA_BINARY=$<TARGET_FILE:talaba>")
+      PROPERTIES TIMEOUT 600)
   endforeach()
 endfunction()

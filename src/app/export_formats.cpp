@@ -2,14 +2,20 @@
 
 #include <map>
 
+#include "export/excel/xls_export.h"
 #include "export/filter.h"
+#include "export/pdf/pdf_export.h"
+#include "export/rtf/rtf_export.h"
 
 namespace talaba {
 namespace {
 
 std::map<QString, TrpExportFilterFactory>& Formats() {
-  // One line per writer: {"pdf", [] { return std::make_unique<TrpPDFExport>(); }},
+  // One line per writer.
   static std::map<QString, TrpExportFilterFactory> formats = {
+      {"pdf", [] { return std::make_unique<TrpPDFExport>(); }},
+      {"rtf", [] { return std::make_unique<TrpRTFExport>(); }},
+      {"xlsx", [] { return std::make_unique<TrpXLSExport>(); }},
   };
   return formats;
 }

@@ -136,7 +136,9 @@ void TrpIEMatrix::RenderCells() {
   try {
     cells_.assign(width * static_cast<std::size_t>(gridHeight_), -1);
   } catch (const std::bad_alloc&) {
-    throw Error(QStringLiteral("the export grid of %1 x %2 cells does not fit in memory").arg(gridWidth_).arg(gridHeight_));
+    throw Error(QStringLiteral("the export grid of %1 x %2 cells does not fit in memory")
+                    .arg(gridWidth_)
+                    .arg(gridHeight_));
   }
   std::unordered_map<std::uint64_t, int> refilled;  // (style, fill) -> interned style
   for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -206,7 +208,8 @@ void TrpIEMatrix::DeleteEmptyRows() {
   rowEdgesBeforeDeletion_ = std::move(before);
   // Entries follow their rows, so that an object's rectangle stays where its cells are.
   for (TrpIEMObjectList& entry : entries_)
-    if (entry.StartRow >= 0 && entry.StartRow < height) entry.StartRow = newRow[static_cast<std::size_t>(entry.StartRow)];
+    if (entry.StartRow >= 0 && entry.StartRow < height)
+      entry.StartRow = newRow[static_cast<std::size_t>(entry.StartRow)];
 }
 
 }  // namespace talaba

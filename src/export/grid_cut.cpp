@@ -9,7 +9,8 @@ namespace talaba {
 void TrpIEMatrix::CutOverlappedObjects() {
   const int width = gridWidth_, height = gridHeight_;
   const auto cell = [this, width](int c, int r) -> int& {
-    return cells_[static_cast<std::size_t>(r) * static_cast<std::size_t>(width) + static_cast<std::size_t>(c)];
+    return cells_[static_cast<std::size_t>(r) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(c)];
   };
   for (int r = 0; r < height; ++r) {
     for (int c = 0; c < width; ++c) {

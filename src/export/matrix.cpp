@@ -11,7 +11,7 @@ constexpr int kEdgeDuplicateWindow = 100;
 template <class T>
 const T* RecordAt(const std::vector<T>& list, int index) {
   return index >= 0 && static_cast<std::size_t>(index) < list.size() ? &list[static_cast<std::size_t>(index)]
-                                                                       : nullptr;
+                                                                     : nullptr;
 }
 
 }  // namespace
@@ -72,7 +72,8 @@ TrpIEMObject& TrpIEMatrix::NewObject(TrpIEMObject&& object) {
 
 int TrpIEMatrix::CellAt(int column, int row) const {
   if (column < 0 || row < 0 || column >= gridWidth_ || row >= gridHeight_) return -1;
-  return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(gridWidth_) + static_cast<std::size_t>(column)];
+  return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(gridWidth_) +
+                static_cast<std::size_t>(column)];
 }
 
 TrpIEMObject* TrpIEMatrix::CellObjectAt(int column, int row) const { return ObjectAt(CellAt(column, row)); }

@@ -53,7 +53,8 @@ class TrpIEMatrix {
   // Placing phase. The view is changed for the time of the call and restored.
   void PlaceObject(TrpView& view);
   void MarkPageEnd(TPrinterOrientation orientation, bool mirrorMargins, double pageWidth, double pageHeight,
-                   double leftMargin, double topMargin, double rightMargin, double bottomMargin, int pageIndex);
+                   double leftMargin, double topMargin, double rightMargin, double bottomMargin,
+                   int pageIndex);
   void UsePageHeaderBand(const TrpComponent* band) { pageHeaderBand_ = band; }
   void UsePageFooterBand(const TrpComponent* band) { pageFooterBand_ = band; }
 

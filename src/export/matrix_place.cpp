@@ -39,7 +39,8 @@ class FrameWidthOut {
  public:
   explicit FrameWidthOut(TrpFrame& frame) : frame_(frame) {
     if (frame.Typ == 0 || !(frame.Width > 0)) return;
-    saved_ = {frame.Width, frame.LeftLine.Width, frame.TopLine.Width, frame.RightLine.Width, frame.BottomLine.Width};
+    saved_ = {frame.Width, frame.LeftLine.Width, frame.TopLine.Width, frame.RightLine.Width,
+              frame.BottomLine.Width};
     active_ = true;
     frame.SetWidth(0);
   }
@@ -83,7 +84,8 @@ void TrpIEMatrix::PlaceObject(TrpView& view) { Place(view, view.Parent()); }
 
 TrpIEMatrix::Kind TrpIEMatrix::KindOf(const TrpView& view) const {
   if (const auto* memo = As<TrpCustomMemoView>(&view)) {
-    const bool plainBrush = memo->BrushStyle == TBrushStyle::bsSolid || memo->BrushStyle == TBrushStyle::bsClear;
+    const bool plainBrush =
+        memo->BrushStyle == TBrushStyle::bsSolid || memo->BrushStyle == TBrushStyle::bsClear;
     if (plainBrush && (!RasterRotatedText || memo->Rotation == 0)) return Kind::Text;
   }
   if (As<TrpCustomLineView>(&view) && (view.Width == 0 || view.Height == 0)) return Kind::Line;
@@ -134,7 +136,8 @@ void TrpIEMatrix::PlaceRectangle(const TrpShapeView& shape, const TrpComponent* 
     TrpCustomLineView line;
     line.Name = QStringLiteral("Line");
     line.Frame = shape.Frame;
-    const double boxes[4][4] = {{left, top, w, 0}, {left, top, 0, h}, {left, top + h, w, 0}, {left + w, top, 0, h}};
+    const double boxes[4][4] = {
+        {left, top, w, 0}, {left, top, 0, h}, {left, top + h, w, 0}, {left + w, top, 0, h}};
     for (const auto& b : boxes) {
       SetBox(line, b[0], b[1], b[2], b[3]);
       Place(line, markParent);

@@ -25,18 +25,20 @@ bool SameLook(const TrpIEMStyle& a, const TrpIEMStyle& b) {
          a.FontSpec.Style == b.FontSpec.Style && a.FrameSides == b.FrameSides &&
          a.FrameLineWidth == b.FrameLineWidth && a.FrameLineColor == b.FrameLineColor &&
          a.FrameLineStyle == b.FrameLineStyle && a.FillColor == b.FillColor &&
-         a.ValueFormat.Kind == b.ValueFormat.Kind && a.ValueFormat.DecimalSeparator == b.ValueFormat.DecimalSeparator &&
-         a.ValueFormat.FormatStr == b.ValueFormat.FormatStr && a.LineGap == b.LineGap && a.InsetX == b.InsetX &&
-         a.InsetY == b.InsetY && a.IndentFirst == b.IndentFirst && a.LetterGap == b.LetterGap &&
-         a.FontCharset == b.FontCharset && a.BreakWords == b.BreakWords && a.TextAngle == b.TextAngle &&
-         a.WrapWords == b.WrapWords && a.FillPattern == b.FillPattern;
+         a.ValueFormat.Kind == b.ValueFormat.Kind &&
+         a.ValueFormat.DecimalSeparator == b.ValueFormat.DecimalSeparator &&
+         a.ValueFormat.FormatStr == b.ValueFormat.FormatStr && a.LineGap == b.LineGap &&
+         a.InsetX == b.InsetX && a.InsetY == b.InsetY && a.IndentFirst == b.IndentFirst &&
+         a.LetterGap == b.LetterGap && a.FontCharset == b.FontCharset && a.BreakWords == b.BreakWords &&
+         a.TextAngle == b.TextAngle && a.WrapWords == b.WrapWords && a.FillPattern == b.FillPattern;
 }
 
 std::size_t LookHash(const TrpIEMStyle& s) {
   std::size_t h = std::size_t(s.FontSpec.Size);
   Mix(h, std::size_t(s.AlignH) | std::size_t(s.AlignV) << 8 | std::size_t(s.FrameSides) << 16 |
              std::size_t(s.FrameLineStyle) << 24 | std::size_t(s.FillPattern) << 32 |
-             std::size_t(s.ValueFormat.Kind) << 40 | std::size_t(s.BreakWords) << 48 | std::size_t(s.WrapWords) << 49);
+             std::size_t(s.ValueFormat.Kind) << 40 | std::size_t(s.BreakWords) << 48 |
+             std::size_t(s.WrapWords) << 49);
   Mix(h, std::size_t(s.FontSpec.Color) | std::size_t(s.FontSpec.Style) << 32);
   Mix(h, std::size_t(s.FrameLineColor) | std::size_t(s.FillColor) << 32);
   Mix(h, std::size_t(std::uint32_t(s.FontCharset)) | std::size_t(std::uint32_t(s.TextAngle)) << 32);

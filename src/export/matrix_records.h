@@ -62,24 +62,25 @@ class TrpIEMMetafile {
   std::unique_ptr<TPicture> picture_;
 };
 
-// One cell object: a placed view, a piece of one, or a fragment cut from a covered object.
+// One cell object: a placed view, a piece of one, or a fragment cut from a covered object. A
+// large report holds hundreds of thousands of them, so the small fields sit together.
 class TrpIEMObject {
  public:
   QStringList CellText;
-  QString LinkTarget;  // the view's URL
-  int StyleNo = 0;
+  QString LinkTarget;                      // the view's URL
   const TrpIEMStyle* CellStyle = nullptr;  // the interned style StyleNo
-  bool HasText = true;                     // False for pictures
+  int StyleNo = 0;
+  int WriterMark = 0;  // the writer's own; the matrix never touches it
   double BoxLeft = 0, BoxTop = 0, BoxWidth = 0, BoxHeight = 0;  // on the stacked pages
-  QImage PictureBitmap;                    // 24-bit (QImage::Format_RGB888)
-  TrpIEMObject* CutFrom = nullptr;         // for a fragment: the object it was cut from
-  int WriterMark = 0;                      // the writer's own; the matrix never touches it
+  QImage PictureBitmap;                                         // 24-bit (QImage::Format_RGB888)
+  TrpIEMObject* CutFrom = nullptr;                              // for a fragment: the object it was cut from
+  QString SourceName;                                           // the view's Name
+  TrpIEMMetafile PictureMetafile;
+  bool HasText = true;  // False for pictures
   bool RightToLeft = false;
   bool InPageFooter = false;
   bool InPageHeader = false;
-  QString SourceName;  // the view's Name
   bool TaggedText = false;  // CellText holds formatting tags
-  TrpIEMMetafile PictureMetafile;
 };
 
 // The placement entry of one cell object: the rectangle of cells it covers.
@@ -101,7 +102,7 @@ struct TrpIEMPos {
 struct TrpIEMPage {
   double PageBottom = 0;  // the content bottom when the page was finished
   TPrinterOrientation Orientation = TPrinterOrientation::poPortrait;
-  double PageWidth = 0, PageHeight = 0;  // pixels
+  double PageWidth = 0, PageHeight = 0;                                     // pixels
   double LeftMargin = 0, TopMargin = 0, BottomMargin = 0, RightMargin = 0;  // millimetres
 };
 

@@ -2,7 +2,7 @@
 // with the default character set of a font resolved to the face's real one.
 
 #include "export/matrix.h"
-#include "export/matrix_charset.h"
+#include "text/font_data.h"
 
 namespace talaba {
 namespace {
@@ -41,7 +41,8 @@ TrpIEMStyle TrpIEMatrix::DeriveStyle(const TrpView& view, Kind kind) {
       s.FillPattern = memo.BrushStyle;
       s.WrapWords = memo.WordWrap;
       // The view's own font decides, also when the highlight font is shown.
-      s.FontCharset = memo.Font.Charset == DEFAULT_CHARSET ? ResolveCharset(memo.Font.Name) : memo.Font.Charset;
+      s.FontCharset =
+          memo.Font.Charset == DEFAULT_CHARSET ? ResolveCharset(memo.Font.Name) : memo.Font.Charset;
       s.FrameSides = memo.Frame.Typ;
       TakeFrame(s, memo.Frame);
       break;
@@ -87,16 +88,14 @@ void TrpIEMatrix::UseStyle(TrpIEMObject& object, int styleNo) {
   object.CellStyle = &styles_[static_cast<std::size_t>(styleNo)];
 }
 
-// Cached by the face name asked for. A face without an outline font falls back to Arial's
-// character set; when neither gives one, 0 is used and nothing is cached.
+// Cached by the face name asked for, for the time of one export. The text module falls back to
+// Arial's character set for a face without a usable font, and to 0 when that fails too.
 int TrpIEMatrix::ResolveCharset(const QString& faceName) {
   const auto cached = charsetCache_.constFind(faceName);
   if (cached != charsetCache_.constEnd()) return cached.value();
-  std::optional<int> charset = FaceCharset(faceName);
-  if (!charset) charset = FaceCharset(QStringLiteral("Arial"));
-  if (!charset) return 0;
-  charsetCache_.insert(faceName, *charset);
-  return *charset;
+  const int charset = FontCharset(faceName);
+  charsetCache_.insert(faceName, charset);
+  return charset;
 }
 
 }  // namespace talaba

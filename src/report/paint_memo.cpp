@@ -35,9 +35,12 @@ double LineLeft(const TrpCustomMemoView& m, const Geometry& g, double w, double 
   const double a = g.areaWidth - 2 * m.GapX - indent;
   const double b = m.GapX + g.size * 0.01 + m.GapX / 2 + indent;
   switch (m.HAlign) {
-    case TrpHAlign::haRight: return a + b - w + m.CharSpacing;
-    case TrpHAlign::haCenter: return b + (a - w) / 2;
-    default: return b;
+    case TrpHAlign::haRight:
+      return a + b - w + m.CharSpacing;
+    case TrpHAlign::haCenter:
+      return b + (a - w) / 2;
+    default:
+      return b;
   }
 }
 
@@ -45,9 +48,12 @@ double LineBaseline(const TrpCustomMemoView& m, const Geometry& g, int i) {
   const double k = g.areaHeight - 2 * m.GapY;
   const double d = m.GapY - g.size * 0.1;
   switch (m.VAlign) {
-    case TrpVAlign::vaBottom: return k + d - (g.lines - i - 1) * g.lineHeight;
-    case TrpVAlign::vaCenter: return d + (k - g.lines * g.lineHeight) / 2 + (i + 1) * g.lineHeight;
-    default: return d + (i + 1) * g.lineHeight;
+    case TrpVAlign::vaBottom:
+      return k + d - (g.lines - i - 1) * g.lineHeight;
+    case TrpVAlign::vaCenter:
+      return d + (k - g.lines * g.lineHeight) / 2 + (i + 1) * g.lineHeight;
+    default:
+      return d + (i + 1) * g.lineHeight;
   }
 }
 
@@ -73,15 +79,27 @@ QPointF RotatedLineOrigin(const TrpCustomMemoView& m, const Geometry& g, int i, 
   const double q = across ? g.areaWidth : g.areaHeight;
   double u;
   switch (m.HAlign) {
-    case TrpHAlign::haRight: u = p / 2 - w + m.CharSpacing; break;
-    case TrpHAlign::haCenter: u = -w / 2 + indent / 2; break;
-    default: u = -p / 2 + indent; break;
+    case TrpHAlign::haRight:
+      u = p / 2 - w + m.CharSpacing;
+      break;
+    case TrpHAlign::haCenter:
+      u = -w / 2 + indent / 2;
+      break;
+    default:
+      u = -p / 2 + indent;
+      break;
   }
   double r;
   switch (m.VAlign) {
-    case TrpVAlign::vaBottom: r = q / 2 - (g.lines - i - 1) * g.lineHeight; break;
-    case TrpVAlign::vaCenter: r = (i + 1) * g.lineHeight - g.lineHeight * g.lines / 2; break;
-    default: r = (i + 1) * g.lineHeight - q / 2; break;
+    case TrpVAlign::vaBottom:
+      r = q / 2 - (g.lines - i - 1) * g.lineHeight;
+      break;
+    case TrpVAlign::vaCenter:
+      r = (i + 1) * g.lineHeight - g.lineHeight * g.lines / 2;
+      break;
+    default:
+      r = (i + 1) * g.lineHeight - q / 2;
+      break;
   }
   return {u, r - g.size * 0.4 * kPointsToPixels};
 }
@@ -91,15 +109,16 @@ QColor TextColor(TColor c) { return ToQColor(c == clNone ? clBlack : c); }
 bool IsSpace(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x3000); }
 
 // Draws one laid-out line with its baseline start at origin.
-void DrawLine(QPainter& p, const LayoutLine& line, const TrpCustomMemoView& m, const Geometry& g, QPointF origin,
-              double justifyExtra) {
+void DrawLine(QPainter& p, const LayoutLine& line, const TrpCustomMemoView& m, const Geometry& g,
+              QPointF origin, double justifyExtra) {
   if (line.text.isEmpty()) return;
   const std::shared_ptr<const ShapedLine> shaped = ShapeLayoutLine(line, m.RTLReading);
   int spaces = 0;
   if (justifyExtra > 0)
     for (const ShapedRun& run : shaped->runs)
       for (const ShapedGlyph& gl : run.glyphs)
-        if (gl.cluster < static_cast<unsigned>(line.text.size()) && IsSpace(line.text.at(gl.cluster))) ++spaces;
+        if (gl.cluster < static_cast<unsigned>(line.text.size()) && IsSpace(line.text.at(gl.cluster)))
+          ++spaces;
   const double perSpace = spaces > 0 ? justifyExtra / spaces : 0;
 
   double pen = origin.x();
@@ -116,7 +135,8 @@ void DrawLine(QPainter& p, const LayoutLine& line, const TrpCustomMemoView& m, c
       glyphs.append(gl.glyph);
       positions.append(QPointF(pen + gl.xOffset * scale, baseline - gl.yOffset * scale));
       pen += gl.advance * scale + m.CharSpacing;
-      if (perSpace > 0 && gl.cluster < static_cast<unsigned>(line.text.size()) && IsSpace(line.text.at(gl.cluster)))
+      if (perSpace > 0 && gl.cluster < static_cast<unsigned>(line.text.size()) &&
+          IsSpace(line.text.at(gl.cluster)))
         pen += perSpace;
     }
     const QColor color = TextColor(span.style.Color);
@@ -215,8 +235,9 @@ void PaintMemoText(const TrpCustomMemoView& memo, QPainter& canvas, const QRectF
   }
   for (int i = 0; i < g.lines; ++i) {
     const LayoutLine& line = layout.lines[static_cast<size_t>(i)];
-    const QPointF origin = rotated ? RotatedLineOrigin(memo, g, i, line.width, line.indent)
-                                   : QPointF(LineLeft(memo, g, line.width, line.indent), LineBaseline(memo, g, i));
+    const QPointF origin =
+        rotated ? RotatedLineOrigin(memo, g, i, line.width, line.indent)
+                : QPointF(LineLeft(memo, g, line.width, line.indent), LineBaseline(memo, g, i));
     double extra = 0;
     const bool lastOfText = i + 1 == g.lines;
     if (memo.HAlign == TrpHAlign::haBlock && (!line.paragraphEnd || (lastOfText && memo.LastParaBreak))) {

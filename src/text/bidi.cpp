@@ -66,10 +66,14 @@ std::vector<int> VisualOrder(const std::vector<std::uint8_t>& runLevels) {
   for (int level = highest; level >= lowestOdd; --level) {
     size_t i = 0;
     while (i < order.size()) {
-      if (runLevels[static_cast<size_t>(order[i])] < level) { ++i; continue; }
+      if (runLevels[static_cast<size_t>(order[i])] < level) {
+        ++i;
+        continue;
+      }
       size_t j = i;
       while (j < order.size() && runLevels[static_cast<size_t>(order[j])] >= level) ++j;
-      std::reverse(order.begin() + static_cast<std::ptrdiff_t>(i), order.begin() + static_cast<std::ptrdiff_t>(j));
+      std::reverse(order.begin() + static_cast<std::ptrdiff_t>(i),
+                   order.begin() + static_cast<std::ptrdiff_t>(j));
       i = j;
     }
   }

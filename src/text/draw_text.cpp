@@ -34,8 +34,8 @@ void TrpDrawText::UseFont(const TFont& font) {
   state_->layout.reset();
 }
 
-void TrpDrawText::UseTextOptions(bool wordWrap, bool allowHtmlTags, bool rtlReading, bool wordBreak, bool clipped,
-                                 bool wysiwyg, int rotation) {
+void TrpDrawText::UseTextOptions(bool wordWrap, bool allowHtmlTags, bool rtlReading, bool wordBreak,
+                                 bool clipped, bool wysiwyg, int rotation) {
   State& s = *state_;
   s.options.wordWrap = wordWrap;
   s.options.allowTags = allowHtmlTags;

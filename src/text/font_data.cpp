@@ -84,8 +84,10 @@ FontMetrics ComputeMetrics(const FontFace& face) {
       m.codePageRange2 = static_cast<std::uint32_t>(os2->ulCodePageRange2);
     }
     m.capHeight = os2->version >= 2 && os2->sCapHeight ? Em(os2->sCapHeight, upem) : m.ascent;
-    if (os2->version >= 2 && os2->usDefaultChar) m.defaultChar = os2->usDefaultChar;
-    else m.defaultChar = os2->usFirstCharIndex > 0 ? static_cast<char16_t>(os2->usFirstCharIndex - 1) : 0;
+    if (os2->version >= 2 && os2->usDefaultChar)
+      m.defaultChar = os2->usDefaultChar;
+    else
+      m.defaultChar = os2->usFirstCharIndex > 0 ? static_cast<char16_t>(os2->usFirstCharIndex - 1) : 0;
   } else {
     if (hhea) {
       m.ascent = Em(hhea->Ascender, upem);
@@ -95,7 +97,8 @@ FontMetrics ComputeMetrics(const FontFace& face) {
     m.weight = head && (head->Mac_Style & 1) ? 700 : 400;
     const FT_UInt space = FT_Get_Char_Index(ft, ' ');
     FT_Fixed advance = 0;
-    if (space && FT_Get_Advance(ft, space, FT_LOAD_NO_SCALE, &advance) == 0) m.avgCharWidth = Em(advance, upem);
+    if (space && FT_Get_Advance(ft, space, FT_LOAD_NO_SCALE, &advance) == 0)
+      m.avgCharWidth = Em(advance, upem);
   }
   m.cellAscent = Em(face.cellAscent(), upem);
   m.cellDescent = Em(face.cellDescent(), upem);
@@ -130,7 +133,8 @@ QByteArray FaceSfnt(const FontFace& face) {
   const QByteArray& d = face.fileData();
   if (!IsCollection(face)) return d;
   const std::uint32_t count = Read32(d, 8);
-  if (face.faceIndex() < 0 || std::uint32_t(face.faceIndex()) >= count || 12 + 4 * qsizetype(count) > d.size())
+  if (face.faceIndex() < 0 || std::uint32_t(face.faceIndex()) >= count ||
+      12 + 4 * qsizetype(count) > d.size())
     return {};
   const std::uint32_t offset = Read32(d, 12 + 4 * face.faceIndex());
   if (qsizetype(offset) + 12 > d.size()) return {};
@@ -169,28 +173,50 @@ QByteArray FaceSfnt(const FontFace& face) {
 
 LocaleCharset CharsetForLocale(const QLocale& locale) {
   switch (locale.language()) {
-    case QLocale::Czech: case QLocale::Slovak: case QLocale::Polish: case QLocale::Hungarian:
-    case QLocale::Romanian: case QLocale::Croatian: case QLocale::Slovenian: case QLocale::Albanian:
+    case QLocale::Czech:
+    case QLocale::Slovak:
+    case QLocale::Polish:
+    case QLocale::Hungarian:
+    case QLocale::Romanian:
+    case QLocale::Croatian:
+    case QLocale::Slovenian:
+    case QLocale::Albanian:
     case QLocale::Bosnian:
       return {238, 1};
     case QLocale::Serbian:
       return locale.script() == QLocale::LatinScript ? LocaleCharset{238, 1} : LocaleCharset{204, 2};
-    case QLocale::Russian: case QLocale::Ukrainian: case QLocale::Belarusian: case QLocale::Bulgarian:
-    case QLocale::Macedonian: case QLocale::Kazakh: case QLocale::Kyrgyz: case QLocale::Tatar:
-    case QLocale::Bashkir: case QLocale::Mongolian: case QLocale::Tajik:
+    case QLocale::Russian:
+    case QLocale::Ukrainian:
+    case QLocale::Belarusian:
+    case QLocale::Bulgarian:
+    case QLocale::Macedonian:
+    case QLocale::Kazakh:
+    case QLocale::Kyrgyz:
+    case QLocale::Tatar:
+    case QLocale::Bashkir:
+    case QLocale::Mongolian:
+    case QLocale::Tajik:
       return {204, 2};
     case QLocale::Uzbek:
       return locale.script() == QLocale::CyrillicScript ? LocaleCharset{204, 2} : LocaleCharset{162, 4};
     case QLocale::Greek:
       return {161, 3};
-    case QLocale::Turkish: case QLocale::Azerbaijani:
+    case QLocale::Turkish:
+    case QLocale::Azerbaijani:
       return {162, 4};
-    case QLocale::Hebrew: case QLocale::Yiddish:
+    case QLocale::Hebrew:
+    case QLocale::Yiddish:
       return {177, 5};
-    case QLocale::Arabic: case QLocale::Persian: case QLocale::Urdu: case QLocale::Pashto:
-    case QLocale::Uyghur: case QLocale::Sindhi:
+    case QLocale::Arabic:
+    case QLocale::Persian:
+    case QLocale::Urdu:
+    case QLocale::Pashto:
+    case QLocale::Uyghur:
+    case QLocale::Sindhi:
       return {178, 6};
-    case QLocale::Estonian: case QLocale::Latvian: case QLocale::Lithuanian:
+    case QLocale::Estonian:
+    case QLocale::Latvian:
+    case QLocale::Lithuanian:
       return {186, 7};
     case QLocale::Vietnamese:
       return {163, 8};
@@ -200,7 +226,7 @@ LocaleCharset CharsetForLocale(const QLocale& locale) {
       return {128, 17};
     case QLocale::Chinese:
       return locale.script() == QLocale::TraditionalChineseScript ? LocaleCharset{136, 20}
-                                                                   : LocaleCharset{134, 18};
+                                                                  : LocaleCharset{134, 18};
     case QLocale::Korean:
       return {129, 19};
     default:
@@ -228,6 +254,12 @@ int ResolveCharset(const QString& faceName, const QLocale& locale) {
   return 0;
 }
 
+std::optional<int> FaceCharset(const QString& faceName) {
+  int charset = 0;
+  if (!TryResolve(faceName, QLocale::system(), charset)) return std::nullopt;
+  return charset;
+}
+
 int FontCharset(const QString& faceName) {
   static std::mutex mutex;
   static QHash<QString, int> cache;
@@ -237,7 +269,8 @@ int FontCharset(const QString& faceName) {
   }
   const QLocale locale = QLocale::system();
   int charset = 0;
-  if (!TryResolve(faceName, locale, charset) && !TryResolve(QStringLiteral("Arial"), locale, charset)) return 0;
+  if (!TryResolve(faceName, locale, charset) && !TryResolve(QStringLiteral("Arial"), locale, charset))
+    return 0;
   std::lock_guard<std::mutex> lock(mutex);
   cache.insert(faceName, charset);
   return charset;

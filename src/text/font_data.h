@@ -36,6 +36,7 @@
 #include <QLocale>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "core/font.h"
 
@@ -107,5 +108,8 @@ LocaleCharset CharsetForLocale(const QLocale& locale);
 int ResolveCharset(const QString& faceName, const QLocale& locale);
 // The same for the system locale, cached by face name (a failure is not cached).
 int FontCharset(const QString& faceName);
+// The character set of the face itself for the system locale, uncached and without the retry
+// as "Arial": none when no usable outline font file stands for the face name.
+std::optional<int> FaceCharset(const QString& faceName);
 
 }  // namespace talaba

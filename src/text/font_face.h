@@ -45,8 +45,12 @@ class FontFace {
 
  private:
   FontFace() = default;
-  struct FtDeleter { void operator()(FT_Face f) const; };
-  struct HbDeleter { void operator()(hb_font_t* f) const; };
+  struct FtDeleter {
+    void operator()(FT_Face f) const;
+  };
+  struct HbDeleter {
+    void operator()(hb_font_t* f) const;
+  };
   QString path_;
   int faceIndex_ = 0;
   QByteArray data_;

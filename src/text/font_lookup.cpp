@@ -47,7 +47,8 @@ FontFileRef Match(const QString& faceName, bool bold, bool italic) {
     match.reset();
     FcFontSet* sorted = FcFontSort(nullptr, pattern.get(), FcTrue, nullptr, &result);
     for (int i = 0; sorted && i < sorted->nfont && !match; ++i)
-      if (IsSfnt(sorted->fonts[i])) match.reset(FcFontRenderPrepare(nullptr, pattern.get(), sorted->fonts[i]));
+      if (IsSfnt(sorted->fonts[i]))
+        match.reset(FcFontRenderPrepare(nullptr, pattern.get(), sorted->fonts[i]));
     if (sorted) FcFontSetDestroy(sorted);
   }
   if (!match) return ref;
@@ -64,9 +65,11 @@ FontFileRef Match(const QString& faceName, bool bold, bool italic) {
     if (matched.compare(faceName, Qt::CaseInsensitive) == 0) ref.familyMatches = true;
   }
   int weight = FC_WEIGHT_REGULAR;
-  if (FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight) == FcResultMatch) ref.weight = WeightFromFc(weight);
+  if (FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight) == FcResultMatch)
+    ref.weight = WeightFromFc(weight);
   int slant = FC_SLANT_ROMAN;
-  if (FcPatternGetInteger(match.get(), FC_SLANT, 0, &slant) == FcResultMatch) ref.italic = slant != FC_SLANT_ROMAN;
+  if (FcPatternGetInteger(match.get(), FC_SLANT, 0, &slant) == FcResultMatch)
+    ref.italic = slant != FC_SLANT_ROMAN;
   return ref;
 }
 

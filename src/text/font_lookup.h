@@ -15,8 +15,8 @@ struct FontFileRef {
   // any case). False means the file is of another family than the report names: its glyph
   // numbers mean nothing to a reader that has the named font, so a PDF must embed it.
   bool familyMatches = false;
-  int weight = 400;          // the matched file's weight on the 100..900 scale
-  bool italic = false;       // the matched file is italic or oblique
+  int weight = 400;     // the matched file's weight on the 100..900 scale
+  bool italic = false;  // the matched file is italic or oblique
   bool valid() const { return !path.isEmpty(); }
 };
 

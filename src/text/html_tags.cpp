@@ -20,11 +20,14 @@ std::optional<TColor> ParseColor(QString value) {
   if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
     value = value.mid(1, value.size() - 2).trimmed();
   if (value.isEmpty()) return std::nullopt;
-  static const struct { const char* name; TColor color; } kReportColors[] = {
-      {"clblack", 0x000000}, {"clmaroon", 0x000080}, {"clgreen", 0x008000}, {"clolive", 0x008080},
-      {"clnavy", 0x800000},  {"clpurple", 0x800080}, {"clteal", 0x808000},  {"clgray", 0x808080},
-      {"clsilver", 0xC0C0C0}, {"clred", 0x0000FF},   {"cllime", 0x00FF00},  {"clyellow", 0x00FFFF},
-      {"clblue", 0xFF0000},  {"clfuchsia", 0xFF00FF}, {"claqua", 0xFFFF00}, {"clwhite", 0xFFFFFF}};
+  static const struct {
+    const char* name;
+    TColor color;
+  } kReportColors[] = {
+      {"clblack", 0x000000},  {"clmaroon", 0x000080},  {"clgreen", 0x008000}, {"clolive", 0x008080},
+      {"clnavy", 0x800000},   {"clpurple", 0x800080},  {"clteal", 0x808000},  {"clgray", 0x808080},
+      {"clsilver", 0xC0C0C0}, {"clred", 0x0000FF},     {"cllime", 0x00FF00},  {"clyellow", 0x00FFFF},
+      {"clblue", 0xFF0000},   {"clfuchsia", 0xFF00FF}, {"claqua", 0xFFFF00},  {"clwhite", 0xFFFFFF}};
   const QString lower = value.toLower();
   for (const auto& c : kReportColors)
     if (lower == QLatin1String(c.name)) return c.color;
@@ -58,15 +61,24 @@ std::optional<Tag> ReadTag(const QString& source, int at) {
   const QString name = body.left(nameEnd).toLower();
   const QString rest = body.mid(nameEnd);
   if (!rest.isEmpty() && !rest.at(0).isSpace()) return std::nullopt;
-  if (name == u"b") tag.kind = TagKind::Bold;
-  else if (name == u"i") tag.kind = TagKind::Italic;
-  else if (name == u"u") tag.kind = TagKind::Underline;
-  else if (name == u"s" || name == u"strike") tag.kind = TagKind::Strike;
-  else if (name == u"sub") tag.kind = TagKind::Sub;
-  else if (name == u"sup") tag.kind = TagKind::Sup;
-  else if (name == u"nowrap") tag.kind = TagKind::NoWrap;
-  else if (name == u"font") tag.kind = TagKind::Font;
-  else return std::nullopt;
+  if (name == u"b")
+    tag.kind = TagKind::Bold;
+  else if (name == u"i")
+    tag.kind = TagKind::Italic;
+  else if (name == u"u")
+    tag.kind = TagKind::Underline;
+  else if (name == u"s" || name == u"strike")
+    tag.kind = TagKind::Strike;
+  else if (name == u"sub")
+    tag.kind = TagKind::Sub;
+  else if (name == u"sup")
+    tag.kind = TagKind::Sup;
+  else if (name == u"nowrap")
+    tag.kind = TagKind::NoWrap;
+  else if (name == u"font")
+    tag.kind = TagKind::Font;
+  else
+    return std::nullopt;
   if (tag.kind != TagKind::Font) {
     if (!rest.trimmed().isEmpty()) return std::nullopt;
     return tag;
@@ -110,26 +122,42 @@ class Parser {
   void Apply(const Tag& tag) {
     auto count = [&](int& n) { n = tag.closing ? (n > 0 ? n - 1 : 0) : n + 1; };
     switch (tag.kind) {
-      case TagKind::Bold: count(bold_); break;
-      case TagKind::Italic: count(italic_); break;
-      case TagKind::Underline: count(underline_); break;
-      case TagKind::Strike: count(strike_); break;
-      case TagKind::NoWrap: count(nowrap_); break;
+      case TagKind::Bold:
+        count(bold_);
+        break;
+      case TagKind::Italic:
+        count(italic_);
+        break;
+      case TagKind::Underline:
+        count(underline_);
+        break;
+      case TagKind::Strike:
+        count(strike_);
+        break;
+      case TagKind::NoWrap:
+        count(nowrap_);
+        break;
       case TagKind::Sub:
       case TagKind::Sup: {
-        const auto type = tag.kind == TagKind::Sub ? TrpHTMLSubType::hsSubscript : TrpHTMLSubType::hsSuperscript;
+        const auto type =
+            tag.kind == TagKind::Sub ? TrpHTMLSubType::hsSubscript : TrpHTMLSubType::hsSuperscript;
         if (!tag.closing) {
           scripts_.push_back(type);
         } else {
           // Close the innermost open tag of the same kind.
           for (auto it = scripts_.rbegin(); it != scripts_.rend(); ++it)
-            if (*it == type) { scripts_.erase(std::next(it).base()); break; }
+            if (*it == type) {
+              scripts_.erase(std::next(it).base());
+              break;
+            }
         }
         break;
       }
       case TagKind::Font:
-        if (!tag.closing) colors_.push_back(tag.color == clNone ? Current().Color : tag.color);
-        else if (!colors_.empty()) colors_.pop_back();
+        if (!tag.closing)
+          colors_.push_back(tag.color == clNone ? Current().Color : tag.color);
+        else if (!colors_.empty())
+          colors_.pop_back();
         break;
     }
   }
@@ -193,12 +221,13 @@ void TrpHTMLTagsList::Expand(QString& s) {
   lines_.emplace_back();
   for (int k = 0; k < parsed.text.size(); ++k) {
     const TrpHTMLStyle& st = parsed.styles[static_cast<size_t>(k)];
-    lines_.back().push_back(
-        TrpHTMLTag{parsed.sourceIndex[static_cast<size_t>(k)] + 1, defaultSize_, st.Style, st.Color, st.SubType});
+    lines_.back().push_back(TrpHTMLTag{parsed.sourceIndex[static_cast<size_t>(k)] + 1, defaultSize_, st.Style,
+                                       st.Color, st.SubType});
     if (parsed.text.at(k) == u'\n' && k + 1 < parsed.text.size()) lines_.emplace_back();
   }
   if (parsed.text.isEmpty())
-    lines_.back().push_back(TrpHTMLTag{1, defaultSize_, defaultStyle_, defaultColor_, TrpHTMLSubType::hsNormal});
+    lines_.back().push_back(
+        TrpHTMLTag{1, defaultSize_, defaultStyle_, defaultColor_, TrpHTMLSubType::hsNormal});
   s = parsed.text;
 }
 

@@ -73,8 +73,8 @@ std::vector<FaceSpan> FaceSpans(const std::vector<LayoutSpan>& spans) {
 // Advance in pixels of each UTF-16 unit (a cluster's advance on its first unit, 0 on the
 // others) and whether a line may start at the unit.
 struct Advances {
-  std::vector<double> prefix;    // prefix[k]: width of units [0, k)
-  std::vector<bool> canStart;    // a line may begin at unit k (a cluster start)
+  std::vector<double> prefix;  // prefix[k]: width of units [0, k)
+  std::vector<bool> canStart;  // a line may begin at unit k (a cluster start)
 };
 
 Advances Measure(const QString& text, const std::vector<LayoutSpan>& spans, const LayoutOptions& o) {
@@ -195,7 +195,9 @@ class ParagraphBreaker {
   }
 
  private:
-  double Width(int a, int b) const { return adv_.prefix[static_cast<size_t>(b)] - adv_.prefix[static_cast<size_t>(a)]; }
+  double Width(int a, int b) const {
+    return adv_.prefix[static_cast<size_t>(b)] - adv_.prefix[static_cast<size_t>(a)];
+  }
 
   int TrimEnd(int start, int e) const {
     while (e > start && IsSpace(p_.text.at(e - 1).unicode())) --e;
@@ -208,12 +210,15 @@ class ParagraphBreaker {
     for (int k = start + 1; k <= limit; ++k) {
       if (!adv_.canStart[static_cast<size_t>(k)] && k < limit) continue;
       if (k < n_ && QChar::isLowSurrogate(p_.text.at(k).unicode())) continue;
-      if (Width(start, k) <= room + kFitSlack) best = k;
-      else break;
+      if (Width(start, k) <= room + kFitSlack)
+        best = k;
+      else
+        break;
     }
     if (best > start) return best;
     int k = start + 1;  // nothing fits: one cluster alone
-    while (k < limit && (!adv_.canStart[static_cast<size_t>(k)] || QChar::isLowSurrogate(p_.text.at(k).unicode())))
+    while (k < limit &&
+           (!adv_.canStart[static_cast<size_t>(k)] || QChar::isLowSurrogate(p_.text.at(k).unicode())))
       ++k;
     return k;
   }

@@ -54,8 +54,8 @@ struct LayoutSpan {
 };
 
 struct LayoutLine {
-  QString text;    // the visible text of the line (tags removed)
-  QString source;  // the line as it stands in the source text (tags kept when they are allowed)
+  QString text;       // the visible text of the line (tags removed)
+  QString source;     // the line as it stands in the source text (tags kept when they are allowed)
   double width = 0;   // pixels, character spacing included, paragraph gap not
   double indent = 0;  // the paragraph gap in front of this line
   bool paragraphStart = false;

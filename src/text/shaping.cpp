@@ -26,7 +26,8 @@ hb_buffer_t* ThreadBuffer() {
 }
 
 // Kerning would make a glyph's advance depend on its neighbours; see the header.
-const hb_feature_t kFeatures[] = {{HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END}};
+const hb_feature_t kFeatures[] = {
+    {HB_TAG('k', 'e', 'r', 'n'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END}};
 
 // The script of every UTF-16 unit, with common and inherited characters taking the script of
 // the text before them (or after them, at the start), so that spaces and digits do not split
@@ -119,7 +120,8 @@ std::shared_ptr<const ShapedLine> Shape(const QString& text, const std::vector<F
     runLevels.push_back(logical[r].level);
     line->glyphCount += static_cast<int>(logical[r].glyphs.size());
   }
-  for (int index : VisualOrder(runLevels)) line->runs.push_back(std::move(logical[static_cast<size_t>(index)]));
+  for (int index : VisualOrder(runLevels))
+    line->runs.push_back(std::move(logical[static_cast<size_t>(index)]));
   return line;
 }
 
@@ -185,7 +187,8 @@ std::shared_ptr<const ShapedLine> ShapeLine(const QString& text, const FontFace&
   return Cache().Get(text, {FaceSpan{0, static_cast<int>(text.size()), &face}}, rtl);
 }
 
-std::shared_ptr<const ShapedLine> ShapeLine(const QString& text, const std::vector<FaceSpan>& spans, bool rtl) {
+std::shared_ptr<const ShapedLine> ShapeLine(const QString& text, const std::vector<FaceSpan>& spans,
+                                            bool rtl) {
   return Cache().Get(text, spans, rtl);
 }
 

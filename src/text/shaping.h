@@ -26,10 +26,10 @@ struct ShapedGlyph {
 
 struct ShapedRun {
   const FontFace* face = nullptr;
-  int span = 0;    // index of the face span the run belongs to
-  int start = 0;   // UTF-16 range of the line
+  int span = 0;   // index of the face span the run belongs to
+  int start = 0;  // UTF-16 range of the line
   int length = 0;
-  std::uint8_t level = 0;  // bidirectional embedding level; odd is right to left
+  std::uint8_t level = 0;           // bidirectional embedding level; odd is right to left
   std::vector<ShapedGlyph> glyphs;  // left to right on the page
   bool rightToLeft() const { return level & 1; }
 };
@@ -50,7 +50,8 @@ struct FaceSpan {
 // Shapes a line in one face, or in consecutive faces by span. The paragraph direction is right
 // to left when rtl is set. Thread-safe; the result is shared and immutable.
 std::shared_ptr<const ShapedLine> ShapeLine(const QString& text, const FontFace& face, bool rtl);
-std::shared_ptr<const ShapedLine> ShapeLine(const QString& text, const std::vector<FaceSpan>& spans, bool rtl);
+std::shared_ptr<const ShapedLine> ShapeLine(const QString& text, const std::vector<FaceSpan>& spans,
+                                            bool rtl);
 
 // Cache figures, for tests and benchmarks.
 struct ShapeCacheStats {

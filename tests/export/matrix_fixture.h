@@ -81,4 +81,49 @@ inline std::vector<double> Edges(const TrpIEMatrix& m, bool rows) {
   return edges;
 }
 
+// A student report as the export loop hands it over: per page a title in the page header, a row
+// of column captions, one row of framed cells per student and a page number in the footer.
+// Returns the number of views placed.
+inline long PlaceStudentReport(TrpIEMatrix& m, int students, int perPage = 40) {
+  static const double widths[] = {40, 200, 60, 160, 90, 80, 88};
+  constexpr int kColumns = 7;
+  long placed = 0;
+  const int pages = (students + perPage - 1) / perPage;
+  int student = 0;
+  for (int p = 0; p < pages; ++p) {
+    TrpReportPage page;
+    page.Left = page.Top = 10 * 3.77953;
+    auto* header = page.Add(std::make_unique<TrpPageHeader>());
+    header->Height = 60;
+    auto* data = page.Add(std::make_unique<TrpMasterData>());
+    data->Top = 60;
+    auto* footer = page.Add(std::make_unique<TrpPageFooter>());
+    footer->Top = 1000;
+    header->Add(Text({0, 0, 718, 30}, QStringLiteral("Talabalar ro'yxati")));
+    double x = 0;
+    for (int c = 0; c < kColumns; ++c) {
+      header->Add(FramedText({x, 36, widths[c], 24}, QStringLiteral("Caption %1").arg(c)));
+      x += widths[c];
+    }
+    for (int row = 0; row < perPage && student < students; ++row, ++student) {
+      x = 0;
+      for (int c = 0; c < kColumns; ++c) {
+        data->Add(FramedText({x, 22.0 * row, widths[c], 22}, QStringLiteral("S%1 c%2").arg(student).arg(c)));
+        x += widths[c];
+      }
+    }
+    footer->Add(Text({600, 0, 118, 20}, QStringLiteral("%1").arg(p + 1)));
+    for (const auto& band : page.Objects()) {
+      if (As<TrpPageHeader>(band.get())) m.UsePageHeaderBand(band.get());
+      if (As<TrpPageFooter>(band.get())) m.UsePageFooterBand(band.get());
+      for (const auto& view : band->Objects()) {
+        m.PlaceObject(static_cast<TrpView&>(*view));
+        ++placed;
+      }
+    }
+    m.MarkPageEnd(TPrinterOrientation::poPortrait, false, page.Width, page.Height, 10, 10, 10, 10, p);
+  }
+  return placed;
+}
+
 }  // namespace talaba::matrix_test

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "export/matrix.h"
-#include "export/matrix_charset.h"
 #include "export/matrix_fixture.h"
+#include "text/font_data.h"
 
 namespace talaba {
 namespace {
@@ -37,23 +37,43 @@ std::unique_ptr<TrpView> Shadowed() {
 
 TEST(MatrixPlace, EachKindBecomesItsCellObjects) {
   const PlaceCase cases[] = {
-      {"horizontal line", [] { return Line({0, 100, 200, 0}); }, {{"Line1", {0, 100, 200, 1}, ftTop, clNone}}},
-      {"the same line drawn leftwards", [] { return Line({200, 100, -200, 0}); },
+      {"horizontal line",
+       [] {
+         return Line({0, 100, 200, 0});
+       },
        {{"Line1", {0, 100, 200, 1}, ftTop, clNone}}},
-      {"vertical line drawn upwards", [] { return Line({50, 90, 0, -80}); }, {{"Line1", {50, 10, 1, 80}, ftLeft, clNone}}},
+      {"the same line drawn leftwards",
+       [] {
+         return Line({200, 100, -200, 0});
+       },
+       {{"Line1", {0, 100, 200, 1}, ftTop, clNone}}},
+      {"vertical line drawn upwards",
+       [] {
+         return Line({50, 90, 0, -80});
+       },
+       {{"Line1", {50, 10, 1, 80}, ftLeft, clNone}}},
       {"transparent rectangle: four lines, top left bottom right",
-       [] { return Rectangle({10, 20, 100, 50}, clNone); },
+       [] {
+         return Rectangle({10, 20, 100, 50}, clNone);
+       },
        {{"Line", {10, 20, 100, 1}, ftTop, clNone},
         {"Line", {10, 20, 1, 50}, ftLeft, clNone},
         {"Line", {10, 70, 100, 1}, ftTop, clNone},
         {"Line", {110, 20, 1, 50}, ftLeft, clNone}}},
-      {"filled rectangle: one framed cell", [] { return Rectangle({10, 20, 100, 50}, clYellow); },
+      {"filled rectangle: one framed cell",
+       [] {
+         return Rectangle({10, 20, 100, 50}, clYellow);
+       },
        {{"Rect", {10, 20, 100, 50}, ftAll, clYellow}}},
-      {"text with a shadow of 4: the text and two strips", Shadowed,
+      {"text with a shadow of 4: the text and two strips",
+       Shadowed,
        {{"Memo", {10, 20, 96, 26}, 0, clNone},
         {"Shadow", {106, 24, 4, 26}, 0, clGray},
         {"Shadow", {14, 46, 96, 4}, 0, clGray}}},
-      {"negative left is clamped to the page edge", [] { return Text({-5, 20, 30, 10}); },
+      {"negative left is clamped to the page edge",
+       [] {
+         return Text({-5, 20, 30, 10});
+       },
        {{"Memo", {0, 20, 30, 10}, 0, clNone}}},
       {"page background is dropped",
        [] {
@@ -171,7 +191,8 @@ TEST(MatrixPlace, WhatBecomesAPicture) {
          return std::unique_ptr<TrpView>(std::move(t));
        },
        true, true},
-      {"rotated text kept as text", [] {
+      {"rotated text kept as text",
+       [] {
          auto t = Text({0, 0, 50, 20});
          t->Rotation = 90;
          return std::unique_ptr<TrpView>(std::move(t));
@@ -191,7 +212,11 @@ TEST(MatrixPlace, WhatBecomesAPicture) {
          return std::unique_ptr<TrpView>(std::move(t));
        },
        false, false},
-      {"sloping line", [] { return Line({0, 0, 50, 20}); }, false, true},
+      {"sloping line",
+       [] {
+         return Line({0, 0, 50, 20});
+       },
+       false, true},
       {"ellipse",
        [] {
          auto s = Rectangle({0, 0, 50, 20}, clRed);
@@ -269,7 +294,7 @@ TEST(MatrixPlace, TextStyleTakesHighlightDotMatrixAndTheResolvedCharacterSet) {
   const TrpIEMStyle& p = *m.ObjectAt(0)->CellStyle;
   const TrpIEMStyle& h = *m.ObjectAt(1)->CellStyle;
   EXPECT_EQ(p.FontSpec.Size, 9);
-  EXPECT_EQ(p.FontCharset, FaceCharset("Arial").value_or(0));
+  EXPECT_EQ(p.FontCharset, FontCharset("Arial"));
   EXPECT_NE(p.FontCharset, int(DEFAULT_CHARSET));
   EXPECT_EQ(h.FontSpec.Color, clRed);
   EXPECT_EQ(h.FillColor, clYellow);

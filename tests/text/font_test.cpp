@@ -215,11 +215,16 @@ TEST(FontData, CharacterSetFollowsLocaleAndCodePages) {
   };
   // Liberation Sans covers Latin 1, Latin 2, Cyrillic, Greek, Turkish, Hebrew and Baltic, not
   // Arabic; Noto Naskh Arabic covers Arabic.
-  const Case cases[] = {{"Arial", "ru_RU", 204},           {"Arial", "uz_UZ", 162},
-                        {"Arial", "uz_Cyrl_UZ", 204},      {"Arial", "pl_PL", 238},
-                        {"Arial", "el_GR", 161},           {"Arial", "he_IL", 177},
-                        {"Arial", "ar_SA", 0},             {"Arial", "en_US", 0},
-                        {"Arial", "C", 0},                 {"Noto Naskh Arabic", "ar_SA", 178},
+  const Case cases[] = {{"Arial", "ru_RU", 204},
+                        {"Arial", "uz_UZ", 162},
+                        {"Arial", "uz_Cyrl_UZ", 204},
+                        {"Arial", "pl_PL", 238},
+                        {"Arial", "el_GR", 161},
+                        {"Arial", "he_IL", 177},
+                        {"Arial", "ar_SA", 0},
+                        {"Arial", "en_US", 0},
+                        {"Arial", "C", 0},
+                        {"Noto Naskh Arabic", "ar_SA", 178},
                         {"Noto Naskh Arabic", "ru_RU", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.face) + " " + c.locale);
@@ -232,4 +237,5 @@ TEST(FontData, CharacterSetFollowsLocaleAndCodePages) {
   // The system locale's answer is cached by face name and stable.
   EXPECT_EQ(FontCharset("Arial"), ResolveCharset("Arial", QLocale::system()));
   EXPECT_EQ(FontCharset("Arial"), FontCharset("Arial"));
+  EXPECT_EQ(FaceCharset("Arial"), std::optional<int>(FontCharset("Arial")));
 }

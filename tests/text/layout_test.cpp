@@ -2,6 +2,8 @@
 // computed here on a HarfBuzz font of our own; the shared TrpDrawText; the shaping cache; the
 // glyphs the PDF writer records.
 
+#include "text/layout.h"
+
 #include <gtest/gtest.h>
 #include <hb.h>
 
@@ -14,7 +16,6 @@
 #include "text/draw_text.h"
 #include "text/font_face.h"
 #include "text/font_lookup.h"
-#include "text/layout.h"
 #include "text/shaping.h"
 
 using namespace talaba;
@@ -82,7 +83,8 @@ TEST(Layout, WrappedLinesFitAndAreGreedy) {
   };
   const Case cases[] = {
       {"Arial", 13, "The quick brown fox jumps over the lazy dog", 100, false, 0, 3},
-      {"Arial", 13, "Oʻzbekiston Respublikasi Oliy taʼlim vazirligi gʻolib talabalar roʻyxati", 150, false, 0, 3},
+      {"Arial", 13, "Oʻzbekiston Respublikasi Oliy taʼlim vazirligi gʻolib talabalar roʻyxati", 150, false, 0,
+       3},
       {"Times New Roman", 16, "Съешь же ещё этих мягких французских булок, да выпей чаю", 160, false, 0, 3},
       {"Courier New", 13, "ID Familiya Ism Kurs Fakultet Sana", 80, false, 0, 3},
       {"Noto Sans Arabic", 18, "السلام عليكم ورحمة الله وبركاته يا طلاب الجامعة", 150, true, 0, 2},
@@ -151,7 +153,8 @@ TEST(Layout, BreakingRules) {
 
   // After a hyphen inside a word.
   const double hyphen = HbWidth("Arial", 0, "Ilmiy-", 13, false);
-  EXPECT_EQ(lines({"Ilmiy-tadqiqot ishlari"}, hyphen + 1, none), QStringList({"Ilmiy-", "tadqiqot", "ishlari"}));
+  EXPECT_EQ(lines({"Ilmiy-tadqiqot ishlari"}, hyphen + 1, none),
+            QStringList({"Ilmiy-", "tadqiqot", "ishlari"}));
   EXPECT_EQ(lines({"a - b"}, 1, none), QStringList({"a", "-", "b"}));
 
   // Without word wrap only paragraphs make lines; CR LF, LF and CR inside a line do too, and
@@ -170,7 +173,11 @@ TEST(Layout, BreakingRules) {
   auto gap = [](LayoutOptions& o) { o.paragraphGap = 10; };
   EXPECT_EQ(lines({"aaa bbb"}, both + 1, none), QStringList({"aaa bbb"}));
   EXPECT_EQ(lines({"aaa bbb", "aaa bbb ccc"}, both + 1, gap), QStringList({"aaa", "bbb", "aaa", "bbb ccc"}));
-  EXPECT_EQ(lines({"aaa bbb"}, both + 1, [](LayoutOptions& o) { o.paragraphGap = 10; o.firstParaBreak = true; }),
+  EXPECT_EQ(lines({"aaa bbb"}, both + 1,
+                  [](LayoutOptions& o) {
+                    o.paragraphGap = 10;
+                    o.firstParaBreak = true;
+                  }),
             QStringList({"aaa bbb"}));
   LayoutOptions o;
   o.font = arial;
@@ -200,9 +207,10 @@ TEST(Layout, TagsChangeFacesAndStayOutOfTheWidth) {
   const LayoutLine& line = layout.lines[0];
   EXPECT_EQ(line.text, QString("Talaba ro'yxati 2024 H2O"));
   EXPECT_EQ(line.source, QString("<b>Talaba</b> ro'yxati <i>2024</i> H<sub>2</sub>O"));
-  const double expected = HbWidth("Arial", fsBold, "Talaba", 13, false) + HbWidth("Arial", 0, " ro'yxati ", 13, false) +
-                          HbWidth("Arial", fsItalic, "2024", 13, false) + HbWidth("Arial", 0, " H", 13, false) +
-                          HbWidth("Arial", 0, "2", 13 * 2.0 / 3.0, false) + HbWidth("Arial", 0, "O", 13, false);
+  const double expected =
+      HbWidth("Arial", fsBold, "Talaba", 13, false) + HbWidth("Arial", 0, " ro'yxati ", 13, false) +
+      HbWidth("Arial", fsItalic, "2024", 13, false) + HbWidth("Arial", 0, " H", 13, false) +
+      HbWidth("Arial", 0, "2", 13 * 2.0 / 3.0, false) + HbWidth("Arial", 0, "O", 13, false);
   EXPECT_NEAR(line.width, expected, 1e-6);
   ASSERT_EQ(line.spans.size(), 6u);
   EXPECT_TRUE(LookupFontFile("Arial", true, false).path == line.spans[0].face->path());
@@ -262,7 +270,8 @@ TEST(Layout, SharedDrawTextFollowsTheWriterCalls) {
   layout->UseLines({"<b>ab</b>c"});
   EXPECT_EQ(layout->LayoutLines(), QString("<b>ab</b>c"));
   EXPECT_NEAR(layout->LayoutTextWidth(),
-              7 + HbWidth("Arial", fsBold, "ab", 13, false, 1.5) + HbWidth("Arial", 0, "c", 13, false, 1.5), 1e-6);
+              7 + HbWidth("Arial", fsBold, "ab", 13, false, 1.5) + HbWidth("Arial", 0, "c", 13, false, 1.5),
+              1e-6);
   EXPECT_EQ(layout->LayoutLineHeight(), 17);
   layout->UseLines({});
   EXPECT_EQ(layout->LayoutLines(), QString());
@@ -312,9 +321,9 @@ TEST(Shaping, PdfGlyphsInVisualOrderWithTheirCharacters) {
     bool rtl;
   };
   const Case cases[] = {{"Arial", "Talaba roʻyxati", false},
-                        {"Noto Sans Arabic", "لا إله", true},       // lam-alef ligatures
+                        {"Noto Sans Arabic", "لا إله", true},  // lam-alef ligatures
                         {"DejaVu Sans", "abc سلام 12", true},
-                        {"Noto Sans Math", "𝐀𝐁 x", false}};      // beyond the basic plane
+                        {"Noto Sans Math", "𝐀𝐁 x", false}};  // beyond the basic plane
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const QString text = QString::fromUtf8(c.text);
@@ -340,22 +349,27 @@ TEST(Shaping, PdfGlyphsInVisualOrderWithTheirCharacters) {
     EXPECT_NEAR(sum, exact, 0.5 * glyphs.size());
   }
   // A right-to-left line comes out right to left: the last letter of the word is leftmost.
-  const std::vector<PdfGlyph> kitob = GlyphsForPdf(Font("Noto Sans Arabic", 13), QString::fromUtf8("كتاب"), true);
+  const std::vector<PdfGlyph> kitob =
+      GlyphsForPdf(Font("Noto Sans Arabic", 13), QString::fromUtf8("كتاب"), true);
   ASSERT_EQ(kitob.size(), 4u);
   EXPECT_EQ(kitob.front().chars, QString::fromUtf8("ب"));
   EXPECT_EQ(kitob.back().chars, QString::fromUtf8("ك"));
   // Mixed in a right-to-left paragraph: the number leftmost, the Latin word rightmost, each
   // left to right inside.
-  const std::vector<PdfGlyph> mixed = GlyphsForPdf(Font("DejaVu Sans", 13), QString::fromUtf8("abc سلام 12"), true);
+  const std::vector<PdfGlyph> mixed =
+      GlyphsForPdf(Font("DejaVu Sans", 13), QString::fromUtf8("abc سلام 12"), true);
   ASSERT_GE(mixed.size(), 9u);
   EXPECT_EQ(mixed[0].chars + mixed[1].chars, QString("12"));
-  EXPECT_EQ(mixed[mixed.size() - 3].chars + mixed[mixed.size() - 2].chars + mixed.back().chars, QString("abc"));
+  EXPECT_EQ(mixed[mixed.size() - 3].chars + mixed[mixed.size() - 2].chars + mixed.back().chars,
+            QString("abc"));
   // Read left to right, the Latin word comes first; the number after Arabic letters joins their
   // right-to-left run and stands to their left, so the first Arabic letter ends the line.
-  const std::vector<PdfGlyph> ltr = GlyphsForPdf(Font("DejaVu Sans", 13), QString::fromUtf8("abc سلام 12"), false);
+  const std::vector<PdfGlyph> ltr =
+      GlyphsForPdf(Font("DejaVu Sans", 13), QString::fromUtf8("abc سلام 12"), false);
   EXPECT_EQ(ltr.front().chars, QString("a"));
   EXPECT_EQ(ltr.back().chars, QString::fromUtf8("س"));
-  const std::vector<PdfGlyph> lamAlef = GlyphsForPdf(Font("Noto Sans Arabic", 13), QString::fromUtf8("لا"), true);
+  const std::vector<PdfGlyph> lamAlef =
+      GlyphsForPdf(Font("Noto Sans Arabic", 13), QString::fromUtf8("لا"), true);
   ASSERT_EQ(lamAlef.size(), 1u);
   EXPECT_EQ(lamAlef[0].chars, QString::fromUtf8("لا"));
   EXPECT_TRUE(GlyphsForPdf(Font("Arial", 13), QString(), false).empty());

@@ -42,15 +42,15 @@ TEST(Tags, ParseTable) {
       {"<strike>x</strike>y", "xy", "S."},
       {"H<sub>2</sub>O x<sup>2</sup>", "H2O x2", ".b...p"},
       {"<b><i>x</i>y</b>z", "xyz", "[BI]B."},
-      {"<b><b>x</b>y</b>z", "xyz", "BB."},          // nesting counts
+      {"<b><b>x</b>y</b>z", "xyz", "BB."},                           // nesting counts
       {"<b>open to the end", "open to the end", "BBBBBBBBBBBBBBB"},  // unclosed
-      {"x</b>y", "xy", ".."},                       // closing with nothing open
+      {"x</b>y", "xy", ".."},                                        // closing with nothing open
       {"<sup>a<sub>b</sub>c</sup>", "abc", "pbp"},
       {"<nowrap>a b</nowrap> c", "a b c", "NNN.."},
       {"a <q>b</q> <br> c", "a <q>b</q> <br> c", "................."},  // unknown tags are text
       {"1 < 2 and 3 > 2", "1 < 2 and 3 > 2", "..............."},
-      {"a<b", "a<b", "..."},                         // no ">"
-      {"<b x>y</b>", "<b x>y", "......"},            // a known name with junk is text
+      {"a<b", "a<b", "..."},               // no ">"
+      {"<b x>y</b>", "<b x>y", "......"},  // a known name with junk is text
       {"<b>line one\nline two</b>", "line one\nline two", "BBBBBBBBBBBBBBBBB"},  // across lines
   };
   for (const Case& c : cases) {

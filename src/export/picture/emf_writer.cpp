@@ -24,7 +24,9 @@ constexpr std::int32_t kDeviceWidth = 1920, kDeviceHeight = 1440;
 constexpr std::int32_t kDeviceWidthMm = 508, kDeviceHeightMm = 381;
 
 // Pixels at 96 per inch to hundredths of a millimetre.
-std::int32_t HundredthsMm(std::int32_t pixels) { return static_cast<std::int32_t>((pixels * 2540LL + 48) / 96); }
+std::int32_t HundredthsMm(std::int32_t pixels) {
+  return static_cast<std::int32_t>((pixels * 2540LL + 48) / 96);
+}
 
 void PutRect(QByteArray& out, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
   PutS32(out, left);

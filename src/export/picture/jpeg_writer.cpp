@@ -1,12 +1,14 @@
 // JPEG: baseline, quality 90, three components (not greyscale), otherwise libjpeg's defaults.
 
-#include <cstdio>  // jpeglib.h needs FILE
+// clang-format off
+#include <cstdio>  // jpeglib.h needs size_t and FILE declared first
+#include <jpeglib.h>
+// clang-format on
+
+#include <csetjmp>
 #include <cstdlib>
 #include <cstring>
-#include <csetjmp>
 #include <memory>
-
-#include <jpeglib.h>
 
 #include "export/picture/convert_picture.h"
 #include "export/picture/device_write.h"
@@ -67,14 +69,16 @@ bool Encode(JpegJob& job) {
 }  // namespace
 
 void WriteJpeg(const QImage& image, QIODevice& target) {
-  const QImage rgb = image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
+  const QImage rgb =
+      image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
   if (rgb.isNull()) throw Error(QStringLiteral("cannot make a JPEG image of an empty picture"));
   JpegJob job{};
   job.image = &rgb;
   const bool ok = Encode(job);
   const std::unique_ptr<unsigned char, decltype(&std::free)> owned(job.buffer, &std::free);
   if (!ok) throw Error(QStringLiteral("JPEG image: %1").arg(QString::fromLatin1(job.errors.message)));
-  WriteAll(target, QByteArray::fromRawData(reinterpret_cast<const char*>(job.buffer), static_cast<qsizetype>(job.size)));
+  WriteAll(target, QByteArray::fromRawData(reinterpret_cast<const char*>(job.buffer),
+                                           static_cast<qsizetype>(job.size)));
 }
 
 }  // namespace talaba

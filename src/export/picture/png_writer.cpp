@@ -56,8 +56,9 @@ bool Encode(PngJob& job) {
   }
   const QImage& image = *job.image;
   png_set_write_fn(png, &job, AppendData, NoFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()),
+               8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_color_16 transparent{};
   transparent.red = kPngTransparentColor & 0xFF;
   transparent.green = (kPngTransparentColor >> 8) & 0xFF;
@@ -73,7 +74,8 @@ bool Encode(PngJob& job) {
 }  // namespace
 
 void WritePng(const QImage& image, QIODevice& target) {
-  const QImage rgb = image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
+  const QImage rgb =
+      image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
   if (rgb.isNull()) throw Error(QStringLiteral("cannot make a PNG image of an empty picture"));
   QByteArray bytes;
   PngJob job{&rgb, &bytes, {}};

@@ -59,6 +59,12 @@ class SmallReport {
     return bands_.back()->Add(std::move(view));
   }
 
+  template <class View>
+  View* Add(std::unique_ptr<View> view) {
+    view->Name = QStringLiteral("%1%2").arg(QLatin1String(view->ClassName())).arg(++count_);
+    return bands_.back()->Add(std::move(view));
+  }
+
   // Runs the export loop; the filter keeps the workbook model of the run for inspection.
   void Export(TrpXLSExport& filter, const QString& name = QStringLiteral("out.xlsx")) {
     filter.ShowDialog = false;

@@ -1,8 +1,13 @@
 // Every picture form is read back by a decoder we did not write: libpng and libjpeg here, Qt's
 // BMP reader, and LibreOffice for the metafiles.
 
+#include "export/picture/convert_picture.h"
+
 #include <gtest/gtest.h>
+// clang-format off
+#include <cstdio>  // jpeglib.h needs size_t and FILE declared first
 #include <jpeglib.h>
+// clang-format on
 #include <png.h>
 #include <zlib.h>
 
@@ -10,11 +15,9 @@
 #include <QPainter>
 #include <QPicture>
 #include <csetjmp>
-#include <cstdio>
 
 #include "core/error.h"
 #include "export/picture/bitmap_file.h"
-#include "export/picture/convert_picture.h"
 #include "export/picture/office_pictures.h"
 
 namespace talaba {
@@ -70,7 +73,8 @@ PngChunks CheckChunks(const QByteArray& png) {
   while (at + 12 <= png.size()) {
     const quint32 length = Be32(png, at);
     const QByteArray typeAndData = png.mid(at + 4, int(length) + 4);
-    const quint32 crc = crc32(0, reinterpret_cast<const Bytef*>(typeAndData.constData()), uInt(typeAndData.size()));
+    const quint32 crc =
+        crc32(0, reinterpret_cast<const Bytef*>(typeAndData.constData()), uInt(typeAndData.size()));
     EXPECT_EQ(crc, Be32(png, at + 8 + int(length))) << typeAndData.left(4).constData();
     const QString name = QString::fromLatin1(typeAndData.left(4));
     out.names << name;
@@ -102,7 +106,8 @@ TEST(ConvertPicture, PngIsTruecolourWithTheTransparentColourWhereNothingIsPainte
     // libpng itself applies the tRNS chunk: unpainted pixels come out with alpha 0.
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.constData(), size_t(png.size()))) << image.message;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.constData(), size_t(png.size())))
+        << image.message;
     image.format = PNG_FORMAT_RGBA;
     std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << image.message;
@@ -250,6 +255,39 @@ TEST(ConvertPicture, MetafilesAreReadByLibreOfficeAtTheirOwnSize) {
     SCOPED_TRACE(::testing::Message() << "picture " << i);
     EXPECT_EQ(back[i], expected[i % expected.size()]);
   }
+}
+
+TEST(ConvertPicture, WindowsMetafileOfABitmapIsHeaderSetupStretchDibAndEnd) {
+  // 2 x 1 pixels: a BMP file of 14 + 40 + 8 bytes, so the stretch-DIB record is 62 / 2 + 7 words.
+  QImage image(2, 1, QImage::Format_RGB888);
+  image.fill(Qt::white);
+  const TrpWindowsMetafile wmf = WindowsMetafileOfBitmap(image);
+  EXPECT_EQ(wmf.Head.toHex(),
+            "010009000003"
+            "4a000000"
+            "0000"
+            "26000000"
+            "0000"
+            "050000000b0200000000"
+            "050000000c02"
+            "0100"
+            "0200"
+            "05000000090200000000"
+            "050000000102ffffff00"
+            "0400000007010300"
+            "26000000"
+            "430f"
+            "2000cc00"
+            "0000"
+            "0100"
+            "0200"
+            "00000000"
+            "0100"
+            "0200"
+            "00000000");
+  EXPECT_EQ(wmf.Dib, BitmapFileImage(image).mid(14));
+  EXPECT_EQ(wmf.Tail.toHex(), "030000000000");
+  EXPECT_EQ(wmf.File().size(), 2 * (0x4a));  // the header's total size in words
 }
 
 TEST(ConvertPicture, EnhancedMetafileRecordsAddUp) {

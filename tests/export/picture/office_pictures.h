@@ -24,8 +24,8 @@ inline std::vector<QImage> ReadBackThroughOffice(const std::vector<OfficePicture
   QByteArray rtf = "{\\rtf1\\ansi\r\n";
   for (const OfficePicture& p : pictures) {
     rtf += "{\\pict" + p.words + "\\picw" + QByteArray::number(p.width * 26) + "\\pich" +
-           QByteArray::number(p.height * 26) + "\\picwgoal" + QByteArray::number(p.width * 15) + "\\pichgoal" +
-           QByteArray::number(p.height * 15) + "\r\n" + p.bytes.toHex() + "}\\par\r\n";
+           QByteArray::number(p.height * 26) + "\\picwgoal" + QByteArray::number(p.width * 15) +
+           "\\pichgoal" + QByteArray::number(p.height * 15) + "\r\n" + p.bytes.toHex() + "}\\par\r\n";
   }
   rtf += "}\r\n";
   const QString rtfPath = dir.filePath("pictures.rtf");
@@ -49,7 +49,8 @@ inline std::vector<QImage> ReadBackThroughOffice(const std::vector<OfficePicture
 
   std::vector<QImage> result;
   const QStringList names = QDir(dir.path()).entryList({"image-*.png"}, QDir::Files, QDir::Name);
-  for (const QString& name : names) result.push_back(QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32));
+  for (const QString& name : names)
+    result.push_back(QImage(dir.filePath(name)).convertToFormat(QImage::Format_RGB32));
   return result;
 }
 
