@@ -6,7 +6,7 @@
 
 #include "app/cli_args.h"
 #include "app/cli_progress.h"
-#include "app/prepare_report.h"
+#include "app/cli_report.h"
 #include "app/verbs.h"
 #include "report/dump.h"
 
@@ -18,9 +18,10 @@ int RunPrepareVerb(const QStringList& args) {
     if (!parsed.Positionals().isEmpty())
       throw UsageError(QStringLiteral("unexpected argument %1").arg(parsed.Positionals().first()));
     InstallTerminalProgress();
-    TPreparedReport prepared(parsed.Value("--db"), parsed.Value("--template"));
-    const TrpPreparedPages& pages = prepared.Report().PreparedPages();
-    if (parsed.Has("--output")) prepared.Report().SavePreparedReport(parsed.Value("--output"));
+    TVerbReport prepared;
+    prepared.Prepare(parsed.Value("--db"), parsed.Value("--template"));
+    const TrpPreparedPages& pages = prepared.Report.PreparedPages();
+    if (parsed.Has("--output")) prepared.Report.SavePreparedReport(parsed.Value("--output"));
     if (parsed.Has("--dump")) {
       QTextStream out(stdout);
       out.setEncoding(QStringConverter::Utf8);
