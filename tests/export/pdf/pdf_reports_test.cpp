@@ -9,11 +9,11 @@
 #include <QRegularExpression>
 
 #include "export/export_loop.h"
+#include "pdf_test_util.h"
 #include "report/engine.h"
 #include "report/paint.h"
 #include "report/sqlite_source.h"
 #include "report/template_reader.h"
-#include "pdf_test_util.h"
 
 namespace talaba {
 namespace {
@@ -34,8 +34,8 @@ void Prepare(TrpReport& report, const QString& file, QHash<QString, TrpDataSourc
   report.SetPreparedPages(std::move(pages));
 }
 
-const char* const kStudents[] = {"Oʻrinboyeva Gʻuncha", "Иванов Сергей Петрович", "אברהם כהן", "Toʻxtayev Bekzod",
-                                 "Ўринбоев Ғайрат", "Abdullayev Jasur"};
+const char* const kStudents[] = {"Oʻrinboyeva Gʻuncha", "Иванов Сергей Петрович", "אברהם כהן",
+                                 "Toʻxtayev Bekzod",    "Ўринбоев Ғайрат",        "Abdullayev Jasur"};
 
 TEST(PdfReports, StudentReportOverSeveralPages) {
   testing::StudentDb db;
@@ -56,15 +56,16 @@ TEST(PdfReports, StudentReportOverSeveralPages) {
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
     EXPECT_FALSE(check.err.contains("WARNING")) << check.err.toStdString();
     const QString info = RunTool("pdfinfo", {file}).out;
-    EXPECT_TRUE(info.contains(QRegularExpression(
-        QString("Pages: +%1\\n").arg(report.PreparedPages().PageCount()))))
+    EXPECT_TRUE(
+        info.contains(QRegularExpression(QString("Pages: +%1\\n").arg(report.PreparedPages().PageCount()))))
         << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Page size: +595.5 x 842.25 pts"))) << info.toStdString();
     const QString text = RunTool("pdftotext", {file, "-"}).out;
     qsizetype at = 0;
     for (int i = 0; i < 100; ++i) {
       // Right-to-left names come out in the reader's own order; their number finds them.
-      const QString name = i % 6 == 2 ? QStringLiteral("%1").arg(i) : QString::fromUtf8(kStudents[i % 6]) + QStringLiteral(" %1").arg(i);
+      const QString name = i % 6 == 2 ? QStringLiteral("%1").arg(i)
+                                      : QString::fromUtf8(kStudents[i % 6]) + QStringLiteral(" %1").arg(i);
       const qsizetype found = text.indexOf(name, at);
       EXPECT_GE(found, 0) << i << " " << name.toStdString();
       if (found >= 0) at = found + 1;
@@ -133,7 +134,8 @@ print(len(r.pages))
     ASSERT_EQ(py.exitCode, 0) << py.err.toStdString();
     EXPECT_TRUE(py.out.contains("Showcase 0")) << py.out.toStdString();
     EXPECT_TRUE(py.out.contains("  Frame sides 0")) << py.out.toStdString();
-    EXPECT_TRUE(py.out.contains("link https://www.example.org/talaba?report=(showcase)")) << py.out.toStdString();
+    EXPECT_TRUE(py.out.contains("link https://www.example.org/talaba?report=(showcase)"))
+        << py.out.toStdString();
     EXPECT_GE(py.out.count("link dest"), 3) << py.out.toStdString();
   }
 }
@@ -144,7 +146,8 @@ double Mismatch(const QImage& a, const QImage& b, int shift) {
   auto ink = [](const QImage& img, int bx, int by, int dx) {
     int sum = 0;
     for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < 4; ++x) sum += 255 - qGray(img.pixel(std::clamp(bx * 4 + x + dx, 0, img.width() - 1), by * 4 + y));
+      for (int x = 0; x < 4; ++x)
+        sum += 255 - qGray(img.pixel(std::clamp(bx * 4 + x + dx, 0, img.width() - 1), by * 4 + y));
     return sum / 16;
   };
   int inked = 0, differing = 0;
@@ -184,7 +187,8 @@ TEST(PdfReports, ShowcasePageLandsWhereThePainterPaintsIt) {
         if (!view) continue;
         if (auto* memo = dynamic_cast<TrpCustomMemoView*>(view)) {
           // The export loop resolves the total pages before the writer sees a text.
-          for (QString& line : memo->Memo) line.replace("[TOTALPAGES#]", QString::number(report.PreparedPages().PageCount()));
+          for (QString& line : memo->Memo)
+            line.replace("[TOTALPAGES#]", QString::number(report.PreparedPages().PageCount()));
         }
         DrawOnCanvas(*view, painter, 1, 1, 0, 0);
       }
