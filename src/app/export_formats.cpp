@@ -11,6 +11,7 @@ namespace talaba {
 namespace {
 
 std::map<QString, TrpExportFilterFactory>& Formats() {
+  // One line per writer.
   static std::map<QString, TrpExportFilterFactory> formats = {
       {"pdf", [] { return std::make_unique<TrpPDFExport>(); }},
       {"rtf", [] { return std::make_unique<TrpRTFExport>(); }},

@@ -15,7 +15,5 @@ int NotAvailable() {
 }  // namespace
 
 int RunPrepareVerb(const QStringList&) { return NotAvailable(); }
-int RunExportVerb(const QStringList&) { return NotAvailable(); }
-int RunPrintVerb(const QStringList&) { return NotAvailable(); }
 
 }  // namespace talaba

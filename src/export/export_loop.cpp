@@ -83,16 +83,9 @@ struct ExportRun {
 // Reports the error of an export through the report's silent mode; returns False for ExportPages.
 bool ReportError(TrpReport& report, const QString& message) {
   report.Errors = QStringList{message};
-  const QString text = ResourceText(QStringLiteral("ErrorList")) + u'\n' + message;
-  switch (report.SilentMode) {
-    case TrpSilentMode::simMessageBoxes:
-      ShowErrorBox(ResourceText(QStringLiteral("mbError")), text);
-      break;
-    case TrpSilentMode::simSilent:
-      break;
-    case TrpSilentMode::simReThrow:
-      throw Error(text);
-  }
+  // A report without a window still shows the error somewhere: in the error box of the loop.
+  if (!report.ShowMessage) report.ShowMessage = ShowErrorBox;
+  report.ShowErrors();
   return false;
 }
 
