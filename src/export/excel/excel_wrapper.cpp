@@ -101,14 +101,15 @@ void TrpExcel::SetRowHeightAt(int row, double height) {
   SheetRef->Rows().Rows(row).SetRowHeight(height > 409 ? 409 : height);
 }
 
-void TrpExcel::SetupPage(TPrinterOrientation orientation, double left, double right, double top, double bottom) {
+void TrpExcel::SetupPage(TPrinterOrientation orientation, double left, double right, double top,
+                         double bottom) {
   try {
     AppRef->ActiveSheet().PageSetup().SetLeftMargin(left);
     AppRef->ActiveSheet().PageSetup().SetRightMargin(right);
     AppRef->ActiveSheet().PageSetup().SetTopMargin(top);
     AppRef->ActiveSheet().PageSetup().SetBottomMargin(bottom);
     SheetRef->PageSetup().SetOrientation(orientation == TPrinterOrientation::poLandscape ? xl::xlLandscape
-                                                                                          : xl::xlPortrait);
+                                                                                         : xl::xlPortrait);
   } catch (const Error&) {
   }
 }
@@ -117,8 +118,8 @@ void TrpExcel::SetRowHeightGroups(const TrpAddressGroups& groups, const std::vec
                                   TrpProgress* progress, int rowCount, int defaultIndex) {
   if (groups.empty()) return;
   if (progress && !progress->Cancelled())
-    progress->Start(static_cast<int>(groups.size()), ResourceText(QStringLiteral("ProgressRows")) + QStringLiteral(" - 2"),
-                    true, true);
+    progress->Start(static_cast<int>(groups.size()),
+                    ResourceText(QStringLiteral("ProgressRows")) + QStringLiteral(" - 2"), true, true);
   SheetRef->Range(QStringLiteral("A1:A") + QString::number(rowCount)).SetRowHeight(heights[defaultIndex]);
   auto apply = [&](const QString& text, int index) {
     try {
@@ -156,9 +157,10 @@ void TrpExcel::SetRowHeightGroups(const TrpAddressGroups& groups, const std::vec
 void TrpExcel::ApplyAddressGroups(const TrpAddressGroups& groups, int kind, TrpProgress* progress) {
   if (groups.empty()) return;
   if (progress && !progress->Cancelled())
-    progress->Start(static_cast<int>(groups.size()),
-                    ResourceText(QStringLiteral("ProgressStyles")) + QStringLiteral(" - ") + QString::number(kind + 1),
-                    true, true);
+    progress->Start(
+        static_cast<int>(groups.size()),
+        ResourceText(QStringLiteral("ProgressStyles")) + QStringLiteral(" - ") + QString::number(kind + 1),
+        true, true);
   const QChar separator = ListSeparator();
   QString text = groups.front().Address;
   int current = groups.front().Value;

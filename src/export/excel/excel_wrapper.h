@@ -46,8 +46,8 @@ class TrpExcel {
   void SetColumnWidthAt(int column, double width);
   void SetRowHeightAt(int row, double height);
   void SetupPage(TPrinterOrientation orientation, double left, double right, double top, double bottom);
-  void SetRowHeightGroups(const TrpAddressGroups& groups, const std::vector<double>& heights, TrpProgress* progress,
-                          int rowCount, int defaultIndex);
+  void SetRowHeightGroups(const TrpAddressGroups& groups, const std::vector<double>& heights,
+                          TrpProgress* progress, int rowCount, int defaultIndex);
   enum GroupKind { gkStyles = 0, gkBorders = 1, gkMerges = 2 };
   void ApplyAddressGroups(const TrpAddressGroups& groups, int kind, TrpProgress* progress);
   void AssignCellStyle(const QString& address, int styleNo);

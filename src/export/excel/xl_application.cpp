@@ -71,9 +71,11 @@ XlWorksheet& XlWorkbook::Worksheets(int index) {
 }
 
 void XlWorkbook::SaveAs(const QString& fileName, int fileFormat, int accessMode) {
-  app_.Call([&] { return QStringLiteral("SaveAs(\"%1\", %2, %3)").arg(fileName).arg(fileFormat).arg(accessMode); });
+  app_.Call(
+      [&] { return QStringLiteral("SaveAs(\"%1\", %2, %3)").arg(fileName).arg(fileFormat).arg(accessMode); });
   if (fileFormat != xl::xlWorkbookNormal && fileFormat != xl::xlOpenXMLWorkbook)
-    app_.Fail(QStringLiteral("SaveAs method of Workbook class failed: file format %1 is not supported").arg(fileFormat));
+    app_.Fail(QStringLiteral("SaveAs method of Workbook class failed: file format %1 is not supported")
+                  .arg(fileFormat));
   if (accessMode < xl::xlNoChange || accessMode > xl::xlExclusive)
     app_.Fail(QStringLiteral("SaveAs method of Workbook class failed: access mode %1").arg(accessMode));
   if (app_.DisplayAlerts() && QFileInfo::exists(fileName))

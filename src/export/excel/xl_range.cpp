@@ -20,15 +20,32 @@ namespace {
 
 bool LineFromCode(int code, XlLine& line) {
   switch (code) {
-    case xl::xlContinuous: line = XlLine::Continuous; return true;
-    case xl::xlDash: line = XlLine::Dash; return true;
-    case xl::xlDot: line = XlLine::Dot; return true;
-    case xl::xlDashDot: line = XlLine::DashDot; return true;
-    case xl::xlDashDotDot: line = XlLine::DashDotDot; return true;
-    case xl::xlDouble: line = XlLine::Double; return true;
-    case xl::xlSlantDashDot: line = XlLine::SlantDashDot; return true;
-    case xl::xlLineStyleNone: line = XlLine::None; return true;
-    default: return false;
+    case xl::xlContinuous:
+      line = XlLine::Continuous;
+      return true;
+    case xl::xlDash:
+      line = XlLine::Dash;
+      return true;
+    case xl::xlDot:
+      line = XlLine::Dot;
+      return true;
+    case xl::xlDashDot:
+      line = XlLine::DashDot;
+      return true;
+    case xl::xlDashDotDot:
+      line = XlLine::DashDotDot;
+      return true;
+    case xl::xlDouble:
+      line = XlLine::Double;
+      return true;
+    case xl::xlSlantDashDot:
+      line = XlLine::SlantDashDot;
+      return true;
+    case xl::xlLineStyleNone:
+      line = XlLine::None;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -94,7 +111,8 @@ XlRange XlRange::Columns(int index) const {
   Call([&] { return member; });
   const XlArea& a = areas_.front();
   const int column = a.left + index - 1;
-  if (index < 1 || column > kXlMaxColumns) sheet_->App().Fail(QStringLiteral("Unable to get the Columns property"));
+  if (index < 1 || column > kXlMaxColumns)
+    sheet_->App().Fail(QStringLiteral("Unable to get the Columns property"));
   return XlRange(*sheet_, {XlArea{a.top, column, a.bottom, column}}, name_ + u'.' + member);
 }
 

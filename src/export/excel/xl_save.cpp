@@ -104,12 +104,15 @@ class Writer {
 
  private:
   void WriteSheetSettings() {
-    worksheet_gridlines(ws_, book_.Window().DisplayGridlines() ? LXW_SHOW_SCREEN_GRIDLINES : LXW_HIDE_ALL_GRIDLINES);
+    worksheet_gridlines(
+        ws_, book_.Window().DisplayGridlines() ? LXW_SHOW_SCREEN_GRIDLINES : LXW_HIDE_ALL_GRIDLINES);
     const XlPageSetupData& page = sheet_.PageSetupData();
     worksheet_set_margins(ws_, page.leftMargin / 72, page.rightMargin / 72, page.topMargin / 72,
                           page.bottomMargin / 72);
-    if (page.orientation == xl::xlLandscape) worksheet_set_landscape(ws_);
-    else worksheet_set_portrait(ws_);
+    if (page.orientation == xl::xlLandscape)
+      worksheet_set_landscape(ws_);
+    else
+      worksheet_set_portrait(ws_);
     if (sheet_.DefaultRowHeight() != LXW_DEF_ROW_HEIGHT)
       worksheet_set_default_row(ws_, sheet_.DefaultRowHeight(), LXW_FALSE);
     const XlArea& s = sheet_.Selection();
@@ -121,10 +124,12 @@ class Writer {
     const bool defaultChanged = sheet_.DefaultColumnWidth() != 8.43;
     for (int c = 1; c <= count; ++c) {
       const double w = sheet_.ColumnWidth(c);
-      if (w != 8.43) Check(worksheet_set_column(ws_, lxw_col_t(c - 1), lxw_col_t(c - 1), w, nullptr), fileName_);
+      if (w != 8.43)
+        Check(worksheet_set_column(ws_, lxw_col_t(c - 1), lxw_col_t(c - 1), w, nullptr), fileName_);
     }
     if (defaultChanged && count < kXlMaxColumns)
-      Check(worksheet_set_column(ws_, lxw_col_t(count), kXlMaxColumns - 1, sheet_.DefaultColumnWidth(), nullptr),
+      Check(worksheet_set_column(ws_, lxw_col_t(count), kXlMaxColumns - 1, sheet_.DefaultColumnWidth(),
+                                 nullptr),
             fileName_);
   }
 
@@ -136,7 +141,8 @@ class Writer {
     std::vector<std::size_t> order(merges.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     auto rowOf = [&](std::size_t i) { return constantMemory_ ? merges[i].bottom : merges[i].top; };
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rowOf(a) < rowOf(b); });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return rowOf(a) < rowOf(b); });
     std::size_t nextMerge = 0;
 
     std::vector<lxw_row_t> breaks;
@@ -174,8 +180,10 @@ class Writer {
         break;
       case XlCellKind::Text: {
         const QStringView text = CutText(sheet_.TextOf(cell));
-        if (NeedsCleaning(text)) Check(worksheet_write_string(ws_, row, col, utf8_(Cleaned(text)), format), fileName_);
-        else Check(worksheet_write_string(ws_, row, col, utf8_(text), format), fileName_);
+        if (NeedsCleaning(text))
+          Check(worksheet_write_string(ws_, row, col, utf8_(Cleaned(text)), format), fileName_);
+        else
+          Check(worksheet_write_string(ws_, row, col, utf8_(text), format), fileName_);
         break;
       }
       case XlCellKind::NotAvailable:
@@ -199,10 +207,18 @@ class Writer {
       const uint8_t line = BorderOf(cell.Border(XlEdge(e)));
       if (!line) continue;
       switch (XlEdge(e)) {
-        case xeLeft: format_set_left(f, line); break;
-        case xeTop: format_set_top(f, line); break;
-        case xeBottom: format_set_bottom(f, line); break;
-        case xeRight: format_set_right(f, line); break;
+        case xeLeft:
+          format_set_left(f, line);
+          break;
+        case xeTop:
+          format_set_top(f, line);
+          break;
+        case xeBottom:
+          format_set_bottom(f, line);
+          break;
+        case xeRight:
+          format_set_right(f, line);
+          break;
       }
     }
     if (key.numberFormat) format_set_num_format(f, utf8_(sheet_.NumberFormats().at(key.numberFormat)));
@@ -212,7 +228,8 @@ class Writer {
   }
 
   static lxw_color_t Rgb(TColor c) {
-    const lxw_color_t rgb = (lxw_color_t(RedOf(c)) << 16) | (lxw_color_t(GreenOf(c)) << 8) | lxw_color_t(BlueOf(c));
+    const lxw_color_t rgb =
+        (lxw_color_t(RedOf(c)) << 16) | (lxw_color_t(GreenOf(c)) << 8) | lxw_color_t(BlueOf(c));
     return rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : rgb;
   }
 
@@ -228,35 +245,65 @@ class Writer {
       format_set_pattern(f, LXW_PATTERN_SOLID);
       format_set_bg_color(f, Rgb(look.fillColor));
     }
-    if (look.orientation == 255) format_set_rotation(f, 270);
-    else if (look.orientation != 0) format_set_rotation(f, int16_t(look.orientation));
+    if (look.orientation == 255)
+      format_set_rotation(f, 270);
+    else if (look.orientation != 0)
+      format_set_rotation(f, int16_t(look.orientation));
     switch (look.horizontal) {
-      case xl::xlLeft: format_set_align(f, LXW_ALIGN_LEFT); break;
-      case xl::xlRight: format_set_align(f, LXW_ALIGN_RIGHT); break;
-      case xl::xlCenter: format_set_align(f, LXW_ALIGN_CENTER); break;
-      case xl::xlJustify: format_set_align(f, LXW_ALIGN_JUSTIFY); break;
-      case xl::xlDistributed: format_set_align(f, LXW_ALIGN_DISTRIBUTED); break;
-      default: break;
+      case xl::xlLeft:
+        format_set_align(f, LXW_ALIGN_LEFT);
+        break;
+      case xl::xlRight:
+        format_set_align(f, LXW_ALIGN_RIGHT);
+        break;
+      case xl::xlCenter:
+        format_set_align(f, LXW_ALIGN_CENTER);
+        break;
+      case xl::xlJustify:
+        format_set_align(f, LXW_ALIGN_JUSTIFY);
+        break;
+      case xl::xlDistributed:
+        format_set_align(f, LXW_ALIGN_DISTRIBUTED);
+        break;
+      default:
+        break;
     }
     switch (look.vertical) {
-      case xl::xlTop: format_set_align(f, LXW_ALIGN_VERTICAL_TOP); break;
-      case xl::xlCenter: format_set_align(f, LXW_ALIGN_VERTICAL_CENTER); break;
-      case xl::xlJustify: format_set_align(f, LXW_ALIGN_VERTICAL_JUSTIFY); break;
-      case xl::xlDistributed: format_set_align(f, LXW_ALIGN_VERTICAL_DISTRIBUTED); break;
-      default: break;  // bottom is the default
+      case xl::xlTop:
+        format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+        break;
+      case xl::xlCenter:
+        format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+        break;
+      case xl::xlJustify:
+        format_set_align(f, LXW_ALIGN_VERTICAL_JUSTIFY);
+        break;
+      case xl::xlDistributed:
+        format_set_align(f, LXW_ALIGN_VERTICAL_DISTRIBUTED);
+        break;
+      default:
+        break;  // bottom is the default
     }
   }
 
   static uint8_t BorderOf(XlLine line) {
     switch (line) {
-      case XlLine::None: return LXW_BORDER_NONE;
-      case XlLine::Continuous: return LXW_BORDER_THIN;
-      case XlLine::Dash: return LXW_BORDER_DASHED;
-      case XlLine::Dot: return LXW_BORDER_DOTTED;
-      case XlLine::DashDot: return LXW_BORDER_DASH_DOT;
-      case XlLine::DashDotDot: return LXW_BORDER_DASH_DOT_DOT;
-      case XlLine::Double: return LXW_BORDER_DOUBLE;
-      case XlLine::SlantDashDot: return LXW_BORDER_SLANT_DASH_DOT;
+      case XlLine::None:
+        return LXW_BORDER_NONE;
+      case XlLine::Continuous:
+        return LXW_BORDER_THIN;
+      case XlLine::Dash:
+        return LXW_BORDER_DASHED;
+      case XlLine::Dot:
+        return LXW_BORDER_DOTTED;
+      case XlLine::DashDot:
+        return LXW_BORDER_DASH_DOT;
+      case XlLine::DashDotDot:
+        return LXW_BORDER_DASH_DOT_DOT;
+      case XlLine::Double:
+        return LXW_BORDER_DOUBLE;
+      case XlLine::SlantDashDot:
+        return LXW_BORDER_SLANT_DASH_DOT;
     }
     return LXW_BORDER_NONE;
   }
@@ -311,8 +358,8 @@ void SaveXlWorkbook(const XlWorkbook& book, const QString& fileName) {
   const QDir folder = target.absoluteDir();
   if (!folder.exists()) throw SaveError(fileName, QStringLiteral("the folder does not exist"));
   if (target.isDir()) throw SaveError(fileName, QStringLiteral("it is a folder"));
-  const QString temp = folder.filePath(QStringLiteral(".%1.%2.tmp")
-                                           .arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
+  const QString temp = folder.filePath(
+      QStringLiteral(".%1.%2.tmp").arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
   try {
     Writer(book, fileName, temp).Write();
   } catch (...) {
@@ -321,7 +368,8 @@ void SaveXlWorkbook(const XlWorkbook& book, const QString& fileName) {
   }
   if (!QFileInfo::exists(temp)) throw SaveError(fileName, QStringLiteral("the folder cannot be written"));
   // rename() replaces the target in one step: a reader sees the old file or the new one.
-  if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+  if (std::rename(QFile::encodeName(temp).constData(),
+                  QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
     QFile::remove(temp);
     throw SaveError(fileName, QStringLiteral("the file cannot be replaced"));
   }

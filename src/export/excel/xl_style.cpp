@@ -62,19 +62,29 @@ void XlInterior::SetColor(int rgb) {
 void XlStyle::SetOrientation(int code) {
   Call(QStringLiteral("Orientation"), QString::number(code));
   int degrees;
-  if (code >= -90 && code <= 90) degrees = code;
-  else if (code == xl::xlHorizontal) degrees = 0;
-  else if (code == xl::xlUpward) degrees = 90;
-  else if (code == xl::xlDownward) degrees = -90;
-  else if (code == xl::xlVertical) degrees = 255;
-  else Refuse(app_, "Orientation", "Style");
+  if (code >= -90 && code <= 90)
+    degrees = code;
+  else if (code == xl::xlHorizontal)
+    degrees = 0;
+  else if (code == xl::xlUpward)
+    degrees = 90;
+  else if (code == xl::xlDownward)
+    degrees = -90;
+  else if (code == xl::xlVertical)
+    degrees = 255;
+  else
+    Refuse(app_, "Orientation", "Style");
   look_.orientation = degrees;
 }
 
 void XlStyle::SetVerticalAlignment(int code) {
   Call(QStringLiteral("VerticalAlignment"), QString::number(code));
   switch (code) {
-    case xl::xlTop: case xl::xlBottom: case xl::xlCenter: case xl::xlJustify: case xl::xlDistributed:
+    case xl::xlTop:
+    case xl::xlBottom:
+    case xl::xlCenter:
+    case xl::xlJustify:
+    case xl::xlDistributed:
       look_.vertical = code;
       return;
     default:
@@ -85,7 +95,11 @@ void XlStyle::SetVerticalAlignment(int code) {
 void XlStyle::SetHorizontalAlignment(int code) {
   Call(QStringLiteral("HorizontalAlignment"), QString::number(code));
   switch (code) {
-    case xl::xlGeneral: case xl::xlLeft: case xl::xlRight: case xl::xlCenter: case xl::xlJustify:
+    case xl::xlGeneral:
+    case xl::xlLeft:
+    case xl::xlRight:
+    case xl::xlCenter:
+    case xl::xlJustify:
     case xl::xlDistributed:
       look_.horizontal = code;
       return;

@@ -200,7 +200,8 @@ void XlWorksheet::AddMerge(const XlArea& a) {
 void XlPageSetup::SetMargin(const char* member, double points, double& field) {
   app_.Call([&] { return QStringLiteral("PageSetup.%1 = %2").arg(QLatin1String(member)).arg(points); });
   if (!(points >= 0 && points < 1440))
-    app_.Fail(QStringLiteral("Unable to set the %1 property of the PageSetup class").arg(QLatin1String(member)));
+    app_.Fail(
+        QStringLiteral("Unable to set the %1 property of the PageSetup class").arg(QLatin1String(member)));
   field = points;
 }
 
@@ -227,9 +228,12 @@ double XlPictureRef::Top() const {
 }
 
 void XlPictureRef::Set(const char* member, double points, double XlPicture::*field) {
-  sheet_.App().Call([&] { return QStringLiteral("Pictures(%1).%2 = %3").arg(index_).arg(QLatin1String(member)).arg(points); });
+  sheet_.App().Call([&] {
+    return QStringLiteral("Pictures(%1).%2 = %3").arg(index_).arg(QLatin1String(member)).arg(points);
+  });
   if (!std::isfinite(points) || points < 0)
-    sheet_.App().Fail(QStringLiteral("Unable to set the %1 property of the Picture class").arg(QLatin1String(member)));
+    sheet_.App().Fail(
+        QStringLiteral("Unable to set the %1 property of the Picture class").arg(QLatin1String(member)));
   sheet_.PictureList()[index_ - 1].*field = points;
 }
 

@@ -64,7 +64,7 @@ struct XlPicture {
 
 struct XlPageSetupData {
   double leftMargin = 50.4, rightMargin = 50.4, topMargin = 54, bottomMargin = 54;  // points
-  int orientation = 1;  // 1 portrait, 2 landscape
+  int orientation = 1;                                                              // 1 portrait, 2 landscape
 };
 
 class XlPageSetup {
@@ -158,7 +158,7 @@ class XlWorksheet {
  private:
   XlApplication& app_;
   const XlStyles& styles_;
-  std::vector<XlRow> rows_;  // index row - 1
+  std::vector<XlRow> rows_;           // index row - 1
   std::vector<double> columnWidths_;  // index column - 1; negative: the default width
   double defaultRowHeight_ = 15;
   double defaultColumnWidth_ = 8.43;

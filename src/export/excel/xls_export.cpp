@@ -84,8 +84,10 @@ void TrpXLSExport::Fill(TrpExcel& excel, TrpProgress* progress) {
   options.RightMargin = right_;
   options.TopMargin = top_;
   options.BottomMargin = bottom_;
-  if (FastExport) FillWorksheetFast(excel, *matrix_, options, progress);
-  else FillWorksheetCellByCell(excel, *matrix_, options, progress);
+  if (FastExport)
+    FillWorksheetFast(excel, *matrix_, options, progress);
+  else
+    FillWorksheetCellByCell(excel, *matrix_, options, progress);
 }
 
 void TrpXLSExport::EndExport() {
@@ -128,8 +130,10 @@ void TrpXLSExport::EndExport() {
   } catch (const Error&) {
   }
   matrix_.reset();
-  if (LogCalls) lastExcel_ = std::move(excel);
-  else excel.reset();
+  if (LogCalls)
+    lastExcel_ = std::move(excel);
+  else
+    excel.reset();
 
   if (failure) std::rethrow_exception(failure);
   // A workbook that could not be written is an error, not a silent success.

@@ -44,12 +44,30 @@ TrpXLSExportDialog::TrpXLSExportDialog(QWidget* parent) : QDialog(parent) {
   OpenExcelCB = AddCheckBox(this, "8008", QRect(12, 263, 257, 17));
 
   // Tab order: the buttons, the page range, the settings in their own order, then the last box.
-  QWidget* order[] = {OkB,        CancelB,  GroupPageRange, GroupPageRange->AllRB, GroupPageRange->CurPageRB,
-                      GroupPageRange->PageNumbersRB, GroupPageRange->PageNumbersE, MergeCB, WCB,
-                      ContinuousCB, PicturesCB, AsTextCB, BackgrCB, FastExpCB, PageBreaksCB, cbGrid, OpenExcelCB};
+  QWidget* order[] = {OkB,
+                      CancelB,
+                      GroupPageRange,
+                      GroupPageRange->AllRB,
+                      GroupPageRange->CurPageRB,
+                      GroupPageRange->PageNumbersRB,
+                      GroupPageRange->PageNumbersE,
+                      MergeCB,
+                      WCB,
+                      ContinuousCB,
+                      PicturesCB,
+                      AsTextCB,
+                      BackgrCB,
+                      FastExpCB,
+                      PageBreaksCB,
+                      cbGrid,
+                      OpenExcelCB};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
   if (QApplication::isRightToLeft()) setLayoutDirection(Qt::RightToLeft);
-  OkB->setFocus();
+}
+
+void TrpXLSExportDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  OkB->setFocus();  // the window opens with OK focused
 }
 
 void TrpXLSExportDialog::keyPressEvent(QKeyEvent* event) {
@@ -74,7 +92,7 @@ void TrpXLSExportDialog::Load(const TrpXLSExport& f) {
   GroupPageRange->Load(f);
 }
 
-int TrpXLSExportDialog::Store(TrpXLSExport& f) const {
+int TrpXLSExportDialog::Store(TrpXLSExport& f) {
   GroupPageRange->Store(f);
   f.MergeCells = MergeCB->isChecked();
   f.PageBreaks = PageBreaksCB->isChecked();
@@ -89,7 +107,7 @@ int TrpXLSExportDialog::Store(TrpXLSExport& f) const {
   f.Background = BackgrCB->isChecked();
   f.FastExport = FastExpCB->isChecked();
   f.GridLines = cbGrid->isChecked();
-  return RunExportSaveDialog(f, const_cast<TrpXLSExportDialog*>(this));
+  return RunExportSaveDialog(f, this);
 }
 
 int TrpXLSExport::ShowOptionsDialog() {

@@ -21,7 +21,7 @@ class TrpXLSExportDialog : public QDialog {
   void Load(const TrpXLSExport& filter);
   // The choices of an accepted window go to the filter; the save dialog then runs. Returns 1,
   // or 2 when the save dialog was cancelled.
-  int Store(TrpXLSExport& filter) const;
+  int Store(TrpXLSExport& filter);
 
   QPushButton* OkB;
   QPushButton* CancelB;
@@ -40,6 +40,7 @@ class TrpXLSExportDialog : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace talaba

@@ -1,5 +1,3 @@
-#include "export/excel/xls_fill.h"
-
 #include <QCoreApplication>
 
 #include "core/color.h"
@@ -7,6 +5,7 @@
 #include "core/resources.h"
 #include "export/excel/excel_wrapper.h"
 #include "export/excel/xl_codes.h"
+#include "export/excel/xls_fill.h"
 #include "export/matrix.h"
 #include "report/progress.h"
 
@@ -15,19 +14,26 @@ namespace {
 
 int HorizontalCode(TrpHAlign a) {
   switch (a) {
-    case TrpHAlign::haLeft: return xl::xlLeft;
-    case TrpHAlign::haRight: return xl::xlRight;
-    case TrpHAlign::haCenter: return xl::xlCenter;
-    case TrpHAlign::haBlock: return xl::xlJustify;
+    case TrpHAlign::haLeft:
+      return xl::xlLeft;
+    case TrpHAlign::haRight:
+      return xl::xlRight;
+    case TrpHAlign::haCenter:
+      return xl::xlCenter;
+    case TrpHAlign::haBlock:
+      return xl::xlJustify;
   }
   return xl::xlLeft;
 }
 
 int VerticalCode(TrpVAlign a) {
   switch (a) {
-    case TrpVAlign::vaTop: return xl::xlTop;
-    case TrpVAlign::vaBottom: return xl::xlBottom;
-    case TrpVAlign::vaCenter: return xl::xlCenter;
+    case TrpVAlign::vaTop:
+      return xl::xlTop;
+    case TrpVAlign::vaBottom:
+      return xl::xlBottom;
+    case TrpVAlign::vaCenter:
+      return xl::xlCenter;
   }
   return xl::xlTop;
 }
@@ -108,8 +114,10 @@ void AddWorkbookStyles(TrpExcel& excel, const TrpIEMatrix& matrix, bool fastMode
     const bool filled = fastMode ? st.FillColor != clWhite && st.FillColor != clNone : st.FillColor != clNone;
     if (filled) s.Interior().SetColor(static_cast<int>(ColorToRGB(st.FillColor)));
     if (fastMode) {
-      if (st.TextAngle >= 1 && st.TextAngle <= 90) s.SetOrientation(st.TextAngle);
-      else if (st.TextAngle >= 270 && st.TextAngle <= 359) s.SetOrientation(st.TextAngle - 360);
+      if (st.TextAngle >= 1 && st.TextAngle <= 90)
+        s.SetOrientation(st.TextAngle);
+      else if (st.TextAngle >= 270 && st.TextAngle <= 359)
+        s.SetOrientation(st.TextAngle - 360);
     }
     s.SetVerticalAlignment(VerticalCode(st.AlignV));
     s.SetHorizontalAlignment(HorizontalCode(st.AlignH));
@@ -121,8 +129,10 @@ bool PastePictureOf(TrpExcel& excel, const TrpIEMObject& o, bool metafile) {
   if (o.PictureBitmap.isNull() && o.PictureMetafile.Width() < 1) return false;
   if (!excel.RangeRef) throw Error(QStringLiteral("There is no selected range"));
   // Straight into the workbook model: the user's clipboard is never touched.
-  if (metafile && !o.PictureMetafile.Empty()) excel.RangeRef->PastePicture(o.PictureMetafile.Picture());
-  else excel.RangeRef->PastePicture(o.PictureBitmap.isNull() ? QImage() : o.PictureBitmap);
+  if (metafile && !o.PictureMetafile.Empty())
+    excel.RangeRef->PastePicture(o.PictureMetafile.Picture());
+  else
+    excel.RangeRef->PastePicture(o.PictureBitmap.isNull() ? QImage() : o.PictureBitmap);
   return true;
 }
 

@@ -79,7 +79,8 @@ Separators SeparatorsOf(const TrpFormat& f) {
 
 }  // namespace
 
-void FillWorksheetFast(TrpExcel& excel, TrpIEMatrix& m, const TrpXLSFillOptions& options, TrpProgress* window) {
+void FillWorksheetFast(TrpExcel& excel, TrpIEMatrix& m, const TrpXLSFillOptions& options,
+                       TrpProgress* window) {
   TrpStageProgress progress(window);
   excel.SetupPage(options.Orientation, options.LeftMargin, options.RightMargin, options.TopMargin,
                   options.BottomMargin);
@@ -120,7 +121,8 @@ void FillWorksheetFast(TrpExcel& excel, TrpIEMatrix& m, const TrpXLSFillOptions&
         if (!s.thousands.isEmpty()) value.remove(s.thousands);
         if (!s.decimal.isEmpty()) value.replace(s.decimal, QStringLiteral("."));
         if (!f.FormatStr.isEmpty())
-          formats << SpreadsheetNumberFormat(f.FormatStr, s.decimal, s.thousands) + u'=' + TrpExcel::CellName(c, r);
+          formats << SpreadsheetNumberFormat(f.FormatStr, s.decimal, s.thousands) + u'=' +
+                         TrpExcel::CellName(c, r);
         values.SetNumber(r, c, ReadCellNumber(value));
       } else {
         values.SetText(r, c, value);

@@ -15,7 +15,9 @@ QString CutCellText(const QString& text, int limit) {
   if (text.size() <= limit) return text;  // fewer units than the limit: fewer characters too
   qsizetype units = 0;
   for (int chars = 0; chars < limit && units < text.size(); ++chars)
-    units += (text[units].isHighSurrogate() && units + 1 < text.size() && text[units + 1].isLowSurrogate()) ? 2 : 1;
+    units += (text[units].isHighSurrogate() && units + 1 < text.size() && text[units + 1].isLowSurrogate())
+                 ? 2
+                 : 1;
   return text.left(units);
 }
 
@@ -32,7 +34,8 @@ QString SpreadsheetNumberFormat(const QString& formatStr, const QString& d, cons
   if (kind == u'd') return QStringLiteral("#") + (n > 0 ? d + QString(n, u'#') : QString());
   if (kind == u'f') return QStringLiteral("0") + (n > 0 ? d + QString(n, u'0') : QString());
   if (kind == u'n' || kind == u'm') {
-    const QString grouped = t.isEmpty() ? QStringLiteral("# # #0") : QStringLiteral("#") + t + QStringLiteral("# #0");
+    const QString grouped =
+        t.isEmpty() ? QStringLiteral("# # #0") : QStringLiteral("#") + t + QStringLiteral("# #0");
     return grouped + (n > 0 ? d + QString(n, u'0') : QString());
   }
   return QString();

@@ -29,7 +29,8 @@ bool Between(double v, double a, double b) { return v >= std::min(a, b) && v <= 
 
 }  // namespace
 
-void DrawPdfArrow(std::string& out, const TrpCustomLineView& line, double tx, double ty, double ox, double oy) {
+void DrawPdfArrow(std::string& out, const TrpCustomLineView& line, double tx, double ty, double ox,
+                  double oy) {
   const double e = line.ArrowLength * 0.75;
   const double f = line.ArrowWidth * 0.75;
   double bx, by;
@@ -70,7 +71,8 @@ void DrawPdfArrow(std::string& out, const TrpCustomLineView& line, double tx, do
     out += "S\r\n";
 }
 
-void DrawPdfLine(std::string& out, const TrpPDFPageGeometry&, const TrpCustomLineView& line, const TrpPDFBox& b) {
+void DrawPdfLine(std::string& out, const TrpPDFPageGeometry&, const TrpCustomLineView& line,
+                 const TrpPDFBox& b) {
   AppendLine(out, DashPatternText(line.Frame.Style, line.Frame.Width));
   out += PdfColorText(line.Frame.Color) + " RG\r\n";
   Num(out, line.Frame.Width * 0.75);

@@ -43,8 +43,8 @@ struct JpegError {
 void OnJpegError(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 
 // Kept free of C++ objects with destructors, since the error path jumps out of it.
-bool EncodeRgb(const unsigned char* pixels, int width, int height, int stride, int quality, unsigned char** out,
-               unsigned long* size) {
+bool EncodeRgb(const unsigned char* pixels, int width, int height, int stride, int quality,
+               unsigned char** out, unsigned long* size) {
   jpeg_compress_struct cinfo;
   JpegError err;
   cinfo.err = jpeg_std_error(&err.mgr);
@@ -74,12 +74,14 @@ bool EncodeRgb(const unsigned char* pixels, int width, int height, int stride, i
 }  // namespace
 
 QByteArray EncodeJpeg(const QImage& image, int quality) {
-  const QImage rgb = image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
+  const QImage rgb =
+      image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   const bool ok = EncodeRgb(rgb.constBits(), rgb.width(), rgb.height(), static_cast<int>(rgb.bytesPerLine()),
                             quality, &buffer, &size);
-  QByteArray bytes = ok ? QByteArray(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size)) : QByteArray();
+  QByteArray bytes =
+      ok ? QByteArray(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size)) : QByteArray();
   std::free(buffer);
   if (!ok) throw Error(QStringLiteral("JPEG encoding failed"));
   return bytes;

@@ -108,7 +108,8 @@ int PageObjectOf(const std::vector<TrpPDFPageRecord>& pages, int index) {
   return it != pages.end() && it->Index == index ? it->Object : 0;
 }
 
-int WritePdfOutline(TrpPDFDocument& doc, TrpPreparedPages& prepared, const std::vector<TrpPDFPageRecord>& pages) {
+int WritePdfOutline(TrpPDFDocument& doc, TrpPreparedPages& prepared,
+                    const std::vector<TrpPDFPageRecord>& pages) {
   Node root;
   prepared.OutlineRoot();
   root.number = doc.ObjectCount() + 1;

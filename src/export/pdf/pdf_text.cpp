@@ -114,10 +114,12 @@ void DrawPdfText(TrpPDFPageState& page, TrpPDFFontList& fonts, TrpCustomMemoView
       v.Color = v.Highlight.Color;
     }
     layout.UseFont(v.Font);
-    layout.UseTextOptions(v.WordWrap, v.AllowHTMLTags, v.RTLReading, v.WordBreak, v.Clipped, v.Wysiwyg, v.Rotation);
+    layout.UseTextOptions(v.WordWrap, v.AllowHTMLTags, v.RTLReading, v.WordBreak, v.Clipped, v.Wysiwyg,
+                          v.Rotation);
     layout.UseSpacing(v.ParagraphGap, v.CharSpacing, v.LineSpacing);
 
-    int L = RoundToInt(left), T = RoundToInt(top), R = RoundToInt(left + v.Width), B = RoundToInt(top + v.Height);
+    int L = RoundToInt(left), T = RoundToInt(top), R = RoundToInt(left + v.Width),
+        B = RoundToInt(top + v.Height);
     if (v.Frame.Has(ftLeft)) L += RoundToInt((FW - 1) / 2);
     if (v.Frame.Has(ftRight)) R -= RoundToInt(FW / 2);
     if (v.Frame.Has(ftTop)) T += RoundToInt((FW - 1) / 2);

@@ -24,8 +24,8 @@ QCheckBox* CheckBox(QWidget* parent, const char* key, const QRect& place) {
 TrpRTFExportDialog::TrpRTFExportDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("rpRTFExportDialog"));
   SetupExportDialogForm(*this, 277, 278, ResourceText(QStringLiteral("8500")));
-  QWidget* ok = AddDialogButton(*this, 1, QRect(118, 247, 75, 25));
-  QWidget* cancel = AddDialogButton(*this, 2, QRect(198, 247, 75, 25));
+  OkB = AddDialogButton(*this, 1, QRect(118, 247, 75, 25));
+  CancelB = AddDialogButton(*this, 2, QRect(198, 247, 75, 25));
 
   GroupPageRange = new TrpPageRangeGroup(this);
   GroupPageRange->setGeometry(4, 4, 269, 121);
@@ -46,8 +46,8 @@ TrpRTFExportDialog::TrpRTFExportDialog(QWidget* parent) : QDialog(parent) {
 
   // Tab order: OK, Cancel, page range, export settings (WYSIWYG, page breaks, pictures,
   // continuous, header/footer), open after export.
-  setTabOrder(ok, cancel);
-  setTabOrder(cancel, GroupPageRange);
+  setTabOrder(OkB, CancelB);
+  setTabOrder(CancelB, GroupPageRange);
   setTabOrder(GroupPageRange, WCB);
   setTabOrder(WCB, PageBreaksCB);
   setTabOrder(PageBreaksCB, PicturesCB);

@@ -8,6 +8,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QPushButton;
 
 namespace talaba {
 
@@ -26,6 +27,8 @@ class TrpRTFExportDialog : public QDialog {
   void Load(const TrpRTFExport& filter);
   void Store(TrpRTFExport& filter) const;
 
+  QPushButton* OkB;
+  QPushButton* CancelB;
   TrpPageRangeGroup* GroupPageRange;
   QGroupBox* GroupQuality;
   QCheckBox* PicturesCB;

@@ -35,10 +35,10 @@ void AppendEncodedChar(QByteArray& out, char16_t c) {
     out += static_cast<char>(c);
     return;
   }
-  // RTF reads the \u parameter as a signed 16-bit number: codes above 32767 go negative.
-  const int code = c > 32767 ? int(c) - 65536 : int(c);
+  // The code as an unsigned number: the readers we check (LibreOffice, unrtf) take codes above
+  // 32767 as they stand, as well as in their signed form.
   out += "\\u";
-  out += QByteArray::number(code);
+  out += QByteArray::number(int(c));
   out += "\\'3f";
 }
 

@@ -14,7 +14,7 @@ QString StripTrailingLineBreak(const QString& text);
 // text, where the CR LF stays as it is.
 QString EscapeText(const QString& text);
 
-// ASCII as it is; every other character as "\u" + its signed 16-bit code + "\'3f" (a question mark
+// ASCII as it is; every other character as "\u" + its code (0..65535) + "\'3f" (a question mark
 // for readers without Unicode). Characters outside the basic plane are written as their two
 // UTF-16 halves, each escaped, which is how RTF readers expect them.
 QByteArray EncodeText(const QString& text);

@@ -1,11 +1,13 @@
 // TrpExcel against the workbook model: the limits it filters, the calls it makes (read from
 // the model's call log) and which failures it ignores or passes on.
 
-#include <QLocale>
+#include "export/excel/excel_wrapper.h"
+
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include "core/error.h"
-#include "export/excel/excel_wrapper.h"
 
 namespace talaba {
 namespace {
@@ -32,7 +34,7 @@ class Wrapper : public ::testing::Test {
 };
 
 TEST(TrpExcelNames, ColumnLettersAndCellNames) {
-  const std::pair<int, const char*> cases[] = {{1, "A"},   {26, "Z"},  {27, "AA"}, {52, "AZ"},
+  const std::pair<int, const char*> cases[] = {{1, "A"},   {26, "Z"},  {27, "AA"},  {52, "AZ"},
                                                {53, "BA"}, {78, "BZ"}, {255, "IU"}, {254, "IT"}};
   for (const auto& [n, letters] : cases) EXPECT_EQ(TrpExcel::ColumnLetters(n), letters) << n;
   EXPECT_EQ(TrpExcel::CellName(3, 12), "C12");
@@ -43,9 +45,9 @@ TEST_F(Wrapper, StartWorkbookTurnsScreenUpdatingAndAlertsOff) {
   fresh.LogCalls = true;
   fresh.StartWorkbook();
   EXPECT_TRUE(fresh.ExcelStarted);
-  EXPECT_EQ(fresh.AppRef->log, (std::vector<QString>{"Application.ScreenUpdating = False",
-                                                    "Application.DisplayAlerts = False", "WorkBooks.Add",
-                                                    "WorkSheets(1)"}));
+  EXPECT_EQ(fresh.AppRef->log,
+            (std::vector<QString>{"Application.ScreenUpdating = False", "Application.DisplayAlerts = False",
+                                  "WorkBooks.Add", "WorkSheets(1)"}));
   fresh.ShowApplication(true);
   EXPECT_TRUE(fresh.AppRef->Visible());
 }
@@ -55,16 +57,14 @@ TEST_F(Wrapper, SelectCellsKeepsToColumn254) {
     int column, row, columns, rows;
     const char* selected;  // the range afterwards
   };
-  const Case cases[] = {
-      {2, 3, 3, 5, "B3:D7"},
-      {250, 2, 10, 3, "IP2:IT4"},
-      {255, 1, 3, 1, "IP2:IT4"},  // nothing selectable: the previous range stays
-      {300, 1, 1, 1, "IP2:IT4"},
-      {1, 1, 0, 4, "IP2:IT4"},
-      {1, 1, 2, 0, "IP2:IT4"},
-      {1, 1, 1, 1, "A1"},
-      {1, 0, 1, 1, "A1"},  // row 0 fails inside; the failure is ignored
-  };
+  const Case cases[] =
+      {
+          {2, 3, 3, 5, "B3:D7"},     {250, 2, 10, 3, "IP2:IT4"},
+          {255, 1, 3, 1, "IP2:IT4"},  // nothing selectable: the previous range stays
+          {300, 1, 1, 1, "IP2:IT4"}, {1, 1, 0, 4, "IP2:IT4"},
+          {1, 1, 2, 0, "IP2:IT4"},   {1, 1, 1, 1, "A1"},
+          {1, 0, 1, 1, "A1"},  // row 0 fails inside; the failure is ignored
+      };
   for (const Case& c : cases) {
     EXPECT_NO_THROW(excel.SelectCells(c.column, c.row, c.columns, c.rows));
     ASSERT_TRUE(excel.RangeRef);
@@ -84,9 +84,10 @@ TEST_F(Wrapper, ColumnWidthsAndRowHeightsAreFiltered) {
   excel.SetColumnWidthAt(6, 10);
   excel.SetRowHeightAt(7, 500);
   excel.SetRowHeightAt(8, 15.209);
-  EXPECT_EQ(Puts(), (std::vector<std::string>{"Columns.Columns(5).ColumnWidth = 255.5 -> error",
-                                              "Columns.Columns(6).ColumnWidth = 10",
-                                              "Rows.Rows(7).RowHeight = 409", "Rows.Rows(8).RowHeight = 15.209"}));
+  EXPECT_EQ(Puts(),
+            (std::vector<std::string>{"Columns.Columns(5).ColumnWidth = 255.5 -> error",
+                                      "Columns.Columns(6).ColumnWidth = 10", "Rows.Rows(7).RowHeight = 409",
+                                      "Rows.Rows(8).RowHeight = 15.209"}));
   EXPECT_EQ(excel.SheetRef->ColumnWidth(6), 10);
   EXPECT_EQ(excel.SheetRef->RowHeight(7), 409);
   EXPECT_THROW(excel.SetRowHeightAt(0, 10), Error);  // row heights pass failures on
@@ -99,7 +100,8 @@ TEST_F(Wrapper, SetupPageStopsAtTheFirstFailureQuietly) {
                                               "PageSetup.Orientation = 2"}));
   excel.AppRef->log.clear();
   EXPECT_NO_THROW(excel.SetupPage(TPrinterOrientation::poPortrait, 26, -1, 39, 52));
-  EXPECT_EQ(Puts(), (std::vector<std::string>{"PageSetup.LeftMargin = 26", "PageSetup.RightMargin = -1 -> error"}));
+  EXPECT_EQ(Puts(),
+            (std::vector<std::string>{"PageSetup.LeftMargin = 26", "PageSetup.RightMargin = -1 -> error"}));
   EXPECT_EQ(excel.SheetRef->PageSetupData().orientation, 2);
 }
 
@@ -109,12 +111,11 @@ TEST_F(Wrapper, SelectionCallsPassFailuresOn) {
   excel.SelectCells(2, 2, 3, 2);
   excel.MergeSelection();
   excel.FrameSelection(ftAll);
-  EXPECT_EQ(Puts(), (std::vector<std::string>{
-                        R"(Range("B2", "D3").MergeCells = True)",
-                        R"(Range("B2", "D3").Cells.Borders(7).LineStyle = 1)",
-                        R"(Range("B2", "D3").Cells.Borders(10).LineStyle = 1)",
-                        R"(Range("B2", "D3").Borders(8).LineStyle = 1)",
-                        R"(Range("B2", "D3").Borders(9).LineStyle = 1)"}));
+  EXPECT_EQ(Puts(), (std::vector<std::string>{R"(Range("B2", "D3").MergeCells = True)",
+                                              R"(Range("B2", "D3").Cells.Borders(7).LineStyle = 1)",
+                                              R"(Range("B2", "D3").Cells.Borders(10).LineStyle = 1)",
+                                              R"(Range("B2", "D3").Borders(8).LineStyle = 1)",
+                                              R"(Range("B2", "D3").Borders(9).LineStyle = 1)"}));
   excel.SelectCells(3, 3, 2, 2);
   EXPECT_THROW(excel.MergeSelection(), Error);  // overlaps B2:D3
 }
@@ -157,10 +158,10 @@ TEST_F(Wrapper, GroupsJoinUpTo255Characters) {
   const std::vector<std::string> puts = Puts();
   std::vector<std::string> tails;
   for (const std::string& p : puts) tails.push_back(p.substr(p.find("\")") - 3));
-  EXPECT_EQ(tails, (std::vector<std::string>{R"(B10").Cells.Borders(7).LineStyle = 1)",
-                                             R"(B11").Cells.Borders(7).LineStyle = 1)",
-                                             R"(B12").Cells.Borders(10).LineStyle = 1)",
-                                             R"(B13").Cells.Borders(7).LineStyle = 1)"}));
+  EXPECT_EQ(tails,
+            (std::vector<std::string>{
+                R"(B10").Cells.Borders(7).LineStyle = 1)", R"(B11").Cells.Borders(7).LineStyle = 1)",
+                R"(B12").Cells.Borders(10).LineStyle = 1)", R"(B13").Cells.Borders(7).LineStyle = 1)"}));
 }
 
 TEST_F(Wrapper, FormatListJoinsOnlyNeighbours) {
@@ -168,16 +169,16 @@ TEST_F(Wrapper, FormatListJoinsOnlyNeighbours) {
     QLocale::setDefault(locale);
     excel.AppRef->log.clear();
     excel.ApplyFormatGroups({"0.00=B2", "0.00=B3", "#=B4", "0.00=B5"}, nullptr);
-    EXPECT_EQ(Puts(), (std::vector<std::string>{"Range(\"B2" + std::string(separator) + "B3\").NumberFormat = \"0.00\"",
-                                                R"(Range("B4").NumberFormat = "#")",
-                                                R"(Range("B5").NumberFormat = "0.00")"}));
+    EXPECT_EQ(Puts(), (std::vector<std::string>{
+                          "Range(\"B2" + std::string(separator) + "B3\").NumberFormat = \"0.00\"",
+                          R"(Range("B4").NumberFormat = "#")", R"(Range("B5").NumberFormat = "0.00")"}));
   }
 }
 
 TEST_F(Wrapper, RowHeightGroupsSetTheCommonHeightFirst) {
   const std::vector<double> heights{15.25, 30, 409};
   // Ordered by height index; index 0 is the most common height.
-  const TrpAddressGroups groups{{"A1:A3", 0}, {"A7", 0},  {"A4", 1},     {"A6", 1},
+  const TrpAddressGroups groups{{"A1:A3", 0}, {"A7", 0}, {"A4", 1},    {"A6", 1},
                                 {"A5", 2},    {"A8", 2}, {"A9:A10", 2}};
   excel.SetRowHeightGroups(groups, heights, nullptr, 10, 0);
   EXPECT_EQ(Puts(), (std::vector<std::string>{R"(Range("A1:A10").RowHeight = 15.25)",

@@ -66,10 +66,10 @@ class SmallReport {
   }
 
   // Runs the export loop; the filter keeps the workbook model of the run for inspection.
-  void Export(TrpXLSExport& filter, const QString& name = QStringLiteral("out.xlsx")) {
+  void Export(TrpXLSExport& filter, const QString& name = QStringLiteral("out.xlsx"), bool logCalls = true) {
     filter.ShowDialog = false;
     filter.ShowProgress = false;
-    filter.LogCalls = true;
+    filter.LogCalls = logCalls;
     filter.FileName = dir.filePath(name);
     Flush();
     ExportPages(report, filter);

@@ -1,12 +1,13 @@
 // The workbook model: addresses, the errors the calls raise, and what SaveAs writes, read back
 // by openpyxl.
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QJsonArray>
 #include <QPainter>
 #include <QPicture>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/error.h"
 #include "export/excel/xl_address.h"
@@ -90,7 +91,8 @@ TEST(XlModel, InvalidCallsRaiseAndAreLoggedAsFailed) {
       {"duplicate style", [&] { m.book->Styles().Add("S0"); }},
       {"second worksheet", [&] { m.book->Worksheets(2); }},
       {"picture index", [&] { m.sheet->Pictures(1); }},
-      {"overlapping merge", [&] {
+      {"overlapping merge",
+       [&] {
          m.sheet->Range("B2:C3").SetMergeCells(true);
          m.sheet->Range("C3:D4").SetMergeCells(true);
        }},
@@ -122,7 +124,8 @@ TEST(XlModel, SaveFailsWithAlertsOnOverAFileAndIntoAMissingFolder) {
   EXPECT_EQ(f.readAll(), "old");
   f.close();
   m.book->SaveAs(path, -4143, 1);
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"book.xlsx"});  // no temporary left
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList{"book.xlsx"});  // no temporary left
   EXPECT_GT(QFileInfo(path).size(), 1000);
 }
 
@@ -135,7 +138,7 @@ void Fill(Model& m, bool withPicture) {
   s0.Font().SetUnderline(true);
   s0.Font().SetName("Arial");
   s0.Font().SetSize(14);
-  s0.Font().SetColor(0x0000FF);    // red, in the low byte
+  s0.Font().SetColor(0x0000FF);      // red, in the low byte
   s0.Interior().SetColor(0xFF0000);  // blue
   s0.SetOrientation(-90);
   s0.SetVerticalAlignment(-4108);
@@ -185,6 +188,12 @@ void Fill(Model& m, bool withPicture) {
   values.SetText(5, 1, u"'0042");
   values.SetText(6, 2, u"Oʻquvchi \u0007bell");
   m.sheet->Range("A1", "D6").SetValue(values);
+  // A merge over three rows with a neighbour in its middle row: rows stream out in order.
+  XlArray tall(1, 3, 1, 3);
+  tall.SetText(1, 1, u"tall");
+  tall.SetText(2, 3, u"beside");
+  m.sheet->Range("F5:H7").SetValue(tall);
+  m.sheet->Range("F5:G7").SetMergeCells(true);
   m.sheet->Cells().SetWrapText(true);
 
   if (withPicture) {
@@ -220,7 +229,9 @@ void ExpectFilledSheet(const QJsonObject& wb, bool withPicture) {
   EXPECT_EQ(cell("A5")["value"].toString(), "0042");
   EXPECT_EQ(cell("B6")["value"].toString(), "Oʻquvchi bell");  // control character dropped
 
-  EXPECT_EQ(wb["merges"].toArray(), QJsonArray({"B2:D3"}));
+  EXPECT_EQ(wb["merges"].toArray(), QJsonArray({"B2:D3", "F5:G7"}));
+  EXPECT_EQ(cell("F5")["value"].toString(), "tall");
+  EXPECT_EQ(cell("H6")["value"].toString(), "beside");
   EXPECT_EQ(cell("E2")["borders"].toString(), "LT");
   EXPECT_EQ(cell("F2")["borders"].toString(), "RT");
   EXPECT_EQ(cell("E3")["borders"].toString(), "L");
@@ -250,7 +261,7 @@ void ExpectFilledSheet(const QJsonObject& wb, bool withPicture) {
   // Widths as the file stores them: characters plus the cell padding, in 1/256 steps.
   EXPECT_NEAR(wb["cols"].toObject()["B"].toDouble(), 10.7109375, 1e-9);
   EXPECT_NEAR(wb["cols"].toObject()["C"].toDouble(), 0.85546875, 1e-9);  // 6 pixels
-  EXPECT_EQ(wb["breaks"].toArray(), QJsonArray({9, 19}));  // breaks above rows 10 and 20
+  EXPECT_EQ(wb["breaks"].toArray(), QJsonArray({9, 19}));                // breaks above rows 10 and 20
   const QJsonArray margins = wb["margins"].toArray();
   EXPECT_NEAR(margins[0].toDouble(), 26.0 / 72, 1e-9);
   EXPECT_NEAR(margins[1].toDouble(), 13.0 / 72, 1e-9);

@@ -1,6 +1,10 @@
 // The Excel options window: its texts, how it reads the filter's settings and stores them
 // back, and what cancelling each of its two steps keeps.
 
+#include "export/excel/xls_export_dialog.h"
+
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -9,14 +13,10 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "export/excel/xls_export.h"
-#include "export/excel/xls_export_dialog.h"
 #include "export/export_dialog.h"
 #include "report/report.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace talaba {
 namespace {
@@ -25,11 +25,18 @@ TEST(XlsExportDialog, TextsAndPlaces) {
   TrpXLSExportDialog d;
   EXPECT_EQ(d.windowTitle(), "Export to Excel");
   EXPECT_EQ(d.size(), QSize(277, 320));
-  const std::pair<QAbstractButton*, const char*> texts[] = {
-      {d.OkB, "OK"},           {d.CancelB, "Cancel"},         {d.MergeCB, "Merge cells"},
-      {d.WCB, "WYSIWYG"},      {d.ContinuousCB, "Continuous"}, {d.PicturesCB, "Pictures"},
-      {d.AsTextCB, "As text"}, {d.BackgrCB, "Background"},    {d.FastExpCB, "Fast export"},
-      {d.PageBreaksCB, "Page breaks"}, {d.cbGrid, "Grid Lines"}, {d.OpenExcelCB, "Open Excel after export"}};
+  const std::pair<QAbstractButton*, const char*> texts[] = {{d.OkB, "OK"},
+                                                            {d.CancelB, "Cancel"},
+                                                            {d.MergeCB, "Merge cells"},
+                                                            {d.WCB, "WYSIWYG"},
+                                                            {d.ContinuousCB, "Continuous"},
+                                                            {d.PicturesCB, "Pictures"},
+                                                            {d.AsTextCB, "As text"},
+                                                            {d.BackgrCB, "Background"},
+                                                            {d.FastExpCB, "Fast export"},
+                                                            {d.PageBreaksCB, "Page breaks"},
+                                                            {d.cbGrid, "Grid Lines"},
+                                                            {d.OpenExcelCB, "Open Excel after export"}};
   for (const auto& [button, text] : texts) EXPECT_EQ(button->text(), text);
   EXPECT_EQ(d.GroupQuality->title(), "Export settings");
   EXPECT_EQ(d.cbGrid->geometry(), QRect(12, 101, 121, 17));
@@ -48,7 +55,8 @@ TEST(XlsExportDialog, ContinuousStandsForTwoSettings) {
     TrpXLSExportDialog d;
     d.Load(f);
     EXPECT_EQ(d.ContinuousCB->isChecked(), c.ticked);
-    SetSaveDialogRunner([](QWidget*, const TrpSaveDialogRequest&) { return std::optional<QString>("/tmp/a.xlsx"); });
+    SetSaveDialogRunner(
+        [](QWidget*, const TrpSaveDialogRequest&) { return std::optional<QString>("/tmp/a.xlsx"); });
     EXPECT_EQ(d.Store(f), 1);
     SetSaveDialogRunner({});
     EXPECT_EQ(f.EmptyLines, !c.ticked);
@@ -57,7 +65,7 @@ TEST(XlsExportDialog, ContinuousStandsForTwoSettings) {
 }
 
 TEST(XlsExportDialog, EveryBoxReachesItsSetting) {
-  const std::pair<QCheckBox* TrpXLSExportDialog::*, bool TrpXLSExport::*> boxes[] = {
+  const std::pair<QCheckBox * TrpXLSExportDialog::*, bool TrpXLSExport::*> boxes[] = {
       {&TrpXLSExportDialog::MergeCB, &TrpXLSExport::MergeCells},
       {&TrpXLSExportDialog::WCB, &TrpXLSExport::Wysiwyg},
       {&TrpXLSExportDialog::PicturesCB, &TrpXLSExport::ExportPictures},
@@ -67,7 +75,8 @@ TEST(XlsExportDialog, EveryBoxReachesItsSetting) {
       {&TrpXLSExportDialog::PageBreaksCB, &TrpXLSExport::PageBreaks},
       {&TrpXLSExportDialog::cbGrid, &TrpXLSExport::GridLines},
       {&TrpXLSExportDialog::OpenExcelCB, &TrpXLSExport::OpenExcelAfterExport}};
-  SetSaveDialogRunner([](QWidget*, const TrpSaveDialogRequest&) { return std::optional<QString>("/tmp/a.xlsx"); });
+  SetSaveDialogRunner(
+      [](QWidget*, const TrpSaveDialogRequest&) { return std::optional<QString>("/tmp/a.xlsx"); });
   for (const auto& [box, setting] : boxes) {
     for (bool on : {true, false}) {
       TrpXLSExport f;
@@ -88,7 +97,8 @@ TEST(XlsExportDialog, EveryBoxReachesItsSetting) {
   f.TruncateLongTexts = false;
   TrpXLSExportDialog d;
   d.Load(f);
-  SetSaveDialogRunner([](QWidget*, const TrpSaveDialogRequest&) { return std::optional<QString>("/tmp/a.xlsx"); });
+  SetSaveDialogRunner(
+      [](QWidget*, const TrpSaveDialogRequest&) { return std::optional<QString>("/tmp/a.xlsx"); });
   d.Store(f);
   SetSaveDialogRunner({});
   EXPECT_FALSE(f.ExportStyles || f.ExportEMF || f.TruncateLongTexts);
@@ -109,6 +119,7 @@ TEST(XlsExportDialog, CancelKeepsSettingsAndTheSaveDialogProposesXlsx) {
   f.Report = &report;
   f.PageNumbers = "2-3";
   WhenShown([](TrpXLSExportDialog& d) {
+    EXPECT_EQ(d.focusWidget(), d.OkB);
     EXPECT_TRUE(d.GroupPageRange->PageNumbersRB->isChecked());
     d.MergeCB->setChecked(false);
     d.CancelB->click();
@@ -134,7 +145,6 @@ TEST(XlsExportDialog, CancelKeepsSettingsAndTheSaveDialogProposesXlsx) {
   EXPECT_EQ(asked.proposedName, ".xlsx");
   EXPECT_EQ(asked.nameFilter, "Excel file (*.xlsx)");
   EXPECT_EQ(asked.defaultSuffix, "xlsx");
-
 }
 
 TEST(XlsExportDialog, PageFieldTakesOnlyPageKeys) {

@@ -1,13 +1,16 @@
 // TrpXLSExport over small reports: what reaches the workbook model in both fill modes (read
 // from the model and its call log), and what the saved workbook holds (read by openpyxl).
 
-#include <QJsonArray>
-#include <QLocale>
+#include "export/excel/xls_export.h"
+
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QLocale>
+
 #include "core/error.h"
+#include "core/published.h"
 #include "export/excel/excel_wrapper.h"
-#include "export/excel/xls_export.h"
 #include "report_fixture.h"
 #include "xlsx_reader.h"
 
@@ -173,8 +176,9 @@ TEST_F(XlsExport, StylesRotationAndFills) {
     r.Export(f);
     // Styles in order of first use: S0 "up", S1 "turned", S2 "yellow".
     if (fast) {
-      EXPECT_EQ(LogOf(f, "Orientation"), (std::vector<QString>{"PageSetup.Orientation = 1", "S0.Orientation = -90",
-                                                               "S2.Orientation = 45"}));
+      EXPECT_EQ(
+          LogOf(f, "Orientation"),
+          (std::vector<QString>{"PageSetup.Orientation = 1", "S0.Orientation = -90", "S2.Orientation = 45"}));
       EXPECT_EQ(LogOf(f, "Interior"), (std::vector<QString>{"S2.Interior.Color = 65535"}));
     } else {
       EXPECT_EQ(LogOf(f, "Orientation"), (std::vector<QString>{"PageSetup.Orientation = 1"}));
@@ -295,6 +299,42 @@ TEST_F(XlsExport, PicturesGoToTheWorkbook) {
   f.ExportPictures = false;
   r.Export(f);
   EXPECT_TRUE(Sheet(f).PictureList().empty());
+}
+
+TEST_F(XlsExport, PublishedSettingsAndTheirDefaults) {
+  TrpXLSExport f;
+  const std::pair<const char*, const char*> defaults[] = {{"ExportEMF", "True"},
+                                                          {"ExportStyles", "True"},
+                                                          {"ExportPictures", "True"},
+                                                          {"MergeCells", "True"},
+                                                          {"OpenExcelAfterExport", "False"},
+                                                          {"Wysiwyg", "True"},
+                                                          {"AsText", "False"},
+                                                          {"Background", "True"},
+                                                          {"FastExport", "True"},
+                                                          {"PageBreaks", "True"},
+                                                          {"EmptyLines", "True"},
+                                                          {"SuppressPageHeadersFooters", "False"},
+                                                          {"OverwritePrompt", "False"},
+                                                          {"TruncateLongTexts", "True"},
+                                                          {"GridLines", "True"}};
+  for (const auto& [name, value] : defaults) {
+    EXPECT_EQ(GetPublished(f, name), value) << name;
+    SetPublished(f, name, QString::fromLatin1(value) == QLatin1String("True") ? "False" : "True");
+    EXPECT_NE(GetPublished(f, name), value) << name;
+  }
+}
+
+TEST_F(XlsExport, AReportWithoutPagesGivesAnEmptyWorkbook) {
+  for (bool fast : {true, false}) {
+    SmallReport r;
+    TrpXLSExport f;
+    f.FastExport = fast;
+    EXPECT_NO_THROW(r.Export(f));
+    const QJsonObject wb = ReadWithOpenpyxl(f.FileName);
+    EXPECT_TRUE(wb["cells"].toObject().isEmpty());
+    EXPECT_EQ(wb["selection"].toString(), "A1");
+  }
 }
 
 TEST_F(XlsExport, SavingAndItsFailures) {

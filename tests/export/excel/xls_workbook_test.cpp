@@ -1,13 +1,14 @@
 // Whole workbooks read by programs we did not write: a student list of many pages and a
 // showcase of every object kind, through openpyxl and LibreOffice (CSV and PDF).
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QLocale>
 #include <QProcess>
-#include <gtest/gtest.h>
 
 #include "export/excel/excel_wrapper.h"
 #include "export/excel/xls_export.h"
@@ -59,10 +60,7 @@ void BuildStudentList(SmallReport& r, int students) {
 }
 
 int PdfPages(const QString& pdf) {
-  QProcess p;
-  p.start(QStringLiteral("pdfinfo"), {pdf});
-  p.waitForFinished(60000);
-  for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+  for (const QString& line : test::RunTool(QStringLiteral("pdfinfo"), {pdf}).out.split(u'\n'))
     if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
   return -1;
 }
@@ -115,14 +113,14 @@ TEST_F(XlsWorkbook, StudentListReadsBackInBothModes) {
 
     if (!fast) continue;
     // LibreOffice reads the same workbook: the values as CSV, the page breaks as printed pages.
-    const QString csv = ConvertWithLibreOffice(f.FileName, "csv", r.dir.path());
+    const QString csv = ConvertWithLibreOffice(f.FileName, "csv");
     ASSERT_FALSE(csv.isEmpty());
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
     for (int i = 1; i <= students; ++i)
       ASSERT_TRUE(text.contains(QStringLiteral("\n%1,\"%2\",").arg(i).arg(StudentName(i)))) << i;
-    const QString pdf = ConvertWithLibreOffice(f.FileName, "pdf", r.dir.path());
+    const QString pdf = ConvertWithLibreOffice(f.FileName, "pdf");
     ASSERT_FALSE(pdf.isEmpty());
     EXPECT_EQ(PdfPages(pdf), pages);
   }
@@ -168,12 +166,13 @@ TEST_F(XlsWorkbook, ShowcaseOfEveryObjectKind) {
     EXPECT_EQ(wb["orientation"].toString(), "landscape");
     const QJsonObject cells = wb["cells"].toObject();
     EXPECT_EQ(cells["A1"].toObject()["value"].toString(), "Ko'rgazma\nikkinchi qator");
-    EXPECT_EQ(cells["A1"].toObject()["font"].toArray(), QJsonArray({"Times New Roman", 10, false, true, QJsonValue(), "000080"}));
+    EXPECT_EQ(cells["A1"].toObject()["font"].toArray(),
+              QJsonArray({"Times New Roman", 10, false, true, QJsonValue(), "000080"}));
     EXPECT_EQ(cells["A1"].toObject()["fill"].toString(), "FFFF00");
     bool green = false;
     for (const QJsonValue& v : cells) green |= v.toObject()["fill"].toString() == "008000";
     EXPECT_TRUE(green);  // the filled rectangle is a cell
-    const QString pdf = ConvertWithLibreOffice(f.FileName, "pdf", r.dir.path());
+    const QString pdf = ConvertWithLibreOffice(f.FileName, "pdf");
     ASSERT_FALSE(pdf.isEmpty());
     EXPECT_GE(PdfPages(pdf), 1);
   }
@@ -195,7 +194,9 @@ std::pair<double, double> MemoryMb() {
 
 // Not run by default: exports TALABA_XLS_STUDENTS students (default 10000) and prints the time.
 TEST_F(XlsWorkbook, DISABLED_LargeStudentList) {
-  const int students = qEnvironmentVariableIntValue("TALABA_XLS_STUDENTS") ? qEnvironmentVariableIntValue("TALABA_XLS_STUDENTS") : 10000;
+  const int students = qEnvironmentVariableIntValue("TALABA_XLS_STUDENTS")
+                           ? qEnvironmentVariableIntValue("TALABA_XLS_STUDENTS")
+                           : 10000;
   SmallReport r;
   BuildStudentList(r, students);
   TrpXLSExport f;
@@ -203,10 +204,11 @@ TEST_F(XlsWorkbook, DISABLED_LargeStudentList) {
   const double before = MemoryMb().first;
   QElapsedTimer timer;
   timer.start();
-  r.Export(f, "large.xlsx");
-  std::printf("students %d: export %.2f s, file %lld bytes, memory %.0f MB with the pages, peak %.0f MB\n", students,
-              timer.elapsed() / 1000.0, QFileInfo(f.FileName).size(), before, MemoryMb().second);
-  if (qEnvironmentVariableIsSet("TALABA_XLS_OUTPUT")) QFile::copy(f.FileName, qEnvironmentVariable("TALABA_XLS_OUTPUT"));
+  r.Export(f, "large.xlsx", false);
+  std::printf("students %d: export %.2f s, file %lld bytes, memory %.0f MB with the pages, peak %.0f MB\n",
+              students, timer.elapsed() / 1000.0, QFileInfo(f.FileName).size(), before, MemoryMb().second);
+  if (qEnvironmentVariableIsSet("TALABA_XLS_OUTPUT"))
+    QFile::copy(f.FileName, qEnvironmentVariable("TALABA_XLS_OUTPUT"));
 }
 
 }  // namespace

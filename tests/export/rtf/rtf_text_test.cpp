@@ -22,8 +22,8 @@ TEST(RtfText, EscapesAndEncodes) {
       {"Latin-1", QString(QChar(233)), "\\u233\\'3f"},
       {"Uzbek turned comma", QString::fromUtf8("oʻgʻ"), "o\\u699\\'3fg\\u699\\'3f"},
       {"Cyrillic", QString::fromUtf8("Ж"), "\\u1046\\'3f"},
-      {"above 32767 goes negative", QString(QChar(0xFB01)), "\\u-1279\\'3f"},
-      {"outside the basic plane: both halves", QString::fromUcs4(U"\U0001D400"), "\\u-10187\\'3f\\u-9216\\'3f"},
+      {"above 32767", QString(QChar(0xFB01)), "\\u64257\\'3f"},
+      {"outside the basic plane: both halves", QString::fromUcs4(U"\U0001D400"), "\\u55349\\'3f\\u56320\\'3f"},
   };
   for (const EscapeCase& c : cases) EXPECT_EQ(EncodeText(EscapeText(c.in)), c.out) << c.name;
 }
