@@ -148,4 +148,17 @@ QByteArray Utf16BeWithBom(const QString& text) {
   return bytes;
 }
 
+void AppendRectangle(std::string& out, double x, double y, double w, double h, std::string_view paint) {
+  AppendPdfNumber(out, x);
+  out.push_back(' ');
+  AppendPdfNumber(out, y);
+  out.push_back(' ');
+  AppendPdfNumber(out, w);
+  out.push_back(' ');
+  AppendPdfNumber(out, h);
+  out += " re\r\n";
+  out += paint;
+  out += "\r\n";
+}
+
 }  // namespace talaba
