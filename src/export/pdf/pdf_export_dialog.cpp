@@ -165,7 +165,7 @@ void TrpPDFExportDialog::ReadBack(TrpPDFExport& f) const {
 }
 
 int TrpPDFExport::ShowOptionsDialog() {
-  if (Title.isEmpty() && Report) Title = Report->Name;
+  if (Title.isEmpty() && Report) Title = Report->Title;
   if (Report) Outline = Report->OutlineVisible;
   TrpPDFExportDialog dialog;
   dialog.Fill(*this);

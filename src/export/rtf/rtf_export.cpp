@@ -86,7 +86,7 @@ void TrpRTFExport::WriteFile() {
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw Error(QStringLiteral("Cannot create file \"%1\": %2").arg(FileName, file.errorString()));
   RtfDocumentOptions options;
-  options.Title = Report ? Report->Name : QString();
+  options.Title = Report ? Report->Title : QString();
   options.Author = Creator;
   options.CreationTime = CreationTime;
   options.PictureType = PictureType;

@@ -113,7 +113,8 @@ void PressWhenShown(bool ok) {
 
 TEST(PdfDialog, ShowOptionsDialogRunsTheSaveDialog) {
   TrpReport report;
-  report.Name = QStringLiteral("Students");
+  report.Name = QStringLiteral("rpReport1");  // the component name is not the title
+  report.Title = QStringLiteral("Students");
   TrpPDFExport f;
   f.Report = &report;
   f.Outline = true;  // the report's preview has no outline, so this goes
