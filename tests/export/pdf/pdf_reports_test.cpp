@@ -113,7 +113,10 @@ TEST(PdfReports, ShowcaseWithOutlineAndLinks) {
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
     EXPECT_FALSE(check.err.contains("WARNING")) << check.err.toStdString();
     if (!*c.password) {
-      EXPECT_EQ(MutoolComplaints(file, dir.filePath("sc%d.png")).toStdString(), "");
+      // The Arabic line's face is its own family, so it is embedded only on request; a reader then
+      // says that it has to trust its own copy of the face for the glyph numbers.
+      EXPECT_EQ(MutoolComplaints(file, dir.filePath("sc%d.png")).toStdString(),
+                c.embedded ? "" : "warning: non-embedded font using identity encoding: DejaVu Sans");
     }
     const ToolResult py = PyPdf(R"(
 import sys, pypdf
