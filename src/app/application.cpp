@@ -54,11 +54,7 @@ std::unique_ptr<TTalabaWindows> StartApplication(const QString& db_option) {
 int RunApplication(const QStringList& args) {
   QString db;
   const int usage = RunVerb([&] {
-    const TArgs parsed(args, {"--db"});
-    if (!parsed.Positionals().isEmpty()) {
-      throw UsageError(QStringLiteral("unknown command %1").arg(parsed.Positionals().first()));
-    }
-    db = parsed.Value("--db");
+    db = TArgs(args, {"--db"}).Value("--db");
     return 0;
   });
   if (usage != 0) return usage;

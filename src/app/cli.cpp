@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/application.h"
+#include "app/cli_args.h"
 #include "app/verbs.h"
 
 #ifndef TALABA_VERSION
@@ -49,6 +50,17 @@ int RunTalaba(int argc, char** argv) {
   }
   const bool verb = !args.isEmpty() && !args.first().startsWith(QLatin1Char('-'));
   const bool platform_chosen = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+  if (!verb) {
+    // A wrong command line is reported as such, with or without a display.
+    const int usage = RunVerb([&] {
+      const TArgs parsed(args, {"--db"});
+      if (!parsed.Positionals().isEmpty()) {
+        throw UsageError(QStringLiteral("unknown command %1").arg(parsed.Positionals().first()));
+      }
+      return 0;
+    });
+    if (usage != 0) return usage;
+  }
   if (!HasDisplay() && !platform_chosen) {
     if (!verb) {
       std::fputs("error: no display to show the application on (DISPLAY and WAYLAND_DISPLAY are not set)\n", stderr);

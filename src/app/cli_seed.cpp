@@ -18,10 +18,10 @@ int RunSeedVerb(const QStringList& args) {
     const int count = static_cast<int>(parsed.Integer("--count", -1, 0, 10'000'000));
     if (count < 0) throw UsageError(QStringLiteral("--count is required"));
     const std::uint64_t seed = parsed.Unsigned("--seed", 1);
-    const TDatabaseSpec spec = ResolveDatabase(parsed.Value("--db"));
-    TADOConnection connection(spec, TADOConnection::TOpenMode::omCreate);
+    const TDatabaseAddress address = ResolveDatabase(parsed.Value("--db"));
+    TADOConnection connection(address, TADOConnection::TOpenMode::omCreate);
     SeedStudents(connection, count, seed);
-    QTextStream(stdout) << count << " students added to " << spec.Display() << Qt::endl;
+    QTextStream(stdout) << count << " students added to " << address.Display() << Qt::endl;
     return 0;
   });
 }

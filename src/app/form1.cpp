@@ -26,7 +26,7 @@ void ApplyFormLook(QWidget* window) {
   window->setAutoFillBackground(true);
 }
 
-TForm1::TForm1(const TDatabaseSpec& database)
+TForm1::TForm1(const TDatabaseAddress& database)
     : connection_(std::make_unique<TADOConnection>(database, TADOConnection::TOpenMode::omExisting)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Form1"));

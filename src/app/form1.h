@@ -28,7 +28,7 @@ class TForm1 : public QMainWindow {
  public:
   // Opens the connection and the query; a database that cannot be opened raises Error before
   // any window exists.
-  explicit TForm1(const TDatabaseSpec& database);
+  explicit TForm1(const TDatabaseAddress& database);
   ~TForm1() override;
 
   void SetWindows(TForm2* form2, TForm3* form3, TForm4* form4);

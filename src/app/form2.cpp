@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "app/form1.h"
 #include "core/exception_handler.h"
@@ -13,7 +14,8 @@ namespace {
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption, int top, int width) {
   auto* label = new QLabel(caption, parent);
   label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(8, top, width, 17);
+  // A static text sizes itself to its caption: a sans face standing in for Tahoma is wider.
+  label->setGeometry(8, top, std::max(width, label->sizeHint().width()), 17);
   return label;
 }
 

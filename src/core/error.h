@@ -17,6 +17,12 @@ class Error : public std::runtime_error {
   QString message_;
 };
 
+// The message of any exception: Error's own, else the library's text.
+inline QString ErrorMessageOf(const std::exception& e) {
+  if (const auto* error = dynamic_cast<const Error*>(&e)) return error->message();
+  return QString::fromLocal8Bit(e.what());
+}
+
 // Raised to stop an export that the user cancelled; never shown as an error.
 class ExportCancelled : public std::exception {
  public:

@@ -8,8 +8,8 @@ namespace talaba {
 
 QFont FormFont() {
   QFont font;
-  // Tahoma first; fontconfig's sans face stands in where it is missing.
-  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+  // Where Tahoma is missing, fontconfig's substitute for it (a sans face) stands in.
+  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Sans Serif")});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(11);
   return font;

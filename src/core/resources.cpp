@@ -114,7 +114,6 @@ constexpr Entry kTexts[] = {
     {"8006", "As text"},
     {"8007", "Background"},
     {"8008", "Open Excel after export"},
-    {"8950", "Continuous"},
     {"9155", "Grid Lines"},
     {"ProgressObjects", "Exporting objects"},
 };

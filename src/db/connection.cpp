@@ -47,7 +47,7 @@ QString NextConnectionName() {
 
 }  // namespace
 
-QString TDatabaseSpec::Display() const {
+QString TDatabaseAddress::Display() const {
   if (Engine == TDatabaseEngine::deSQLite) return Path;
   QUrl url;
   url.setScheme(QStringLiteral("postgresql"));
@@ -62,33 +62,33 @@ QString TDatabaseSpec::Display() const {
   return url.toString();
 }
 
-TDatabaseSpec ParseDatabase(const QString& text) {
-  TDatabaseSpec spec;
+TDatabaseAddress ParseDatabase(const QString& text) {
+  TDatabaseAddress address;
   if (text.trimmed().isEmpty()) throw Error(QStringLiteral("No database given"));
   if (!IsUrl(text)) {
-    spec.Engine = TDatabaseEngine::deSQLite;
-    spec.Path = QFileInfo(text).absoluteFilePath();
-    return spec;
+    address.Engine = TDatabaseEngine::deSQLite;
+    address.Path = QFileInfo(text).absoluteFilePath();
+    return address;
   }
   // Messages about a bad URL must not repeat it: it may hold the password.
   const QUrl url(text, QUrl::StrictMode);
   if (!url.isValid()) throw Error(QStringLiteral("The database URL is not valid"));
-  spec.Engine = TDatabaseEngine::dePostgreSQL;
-  spec.Host = url.host(QUrl::FullyDecoded);
-  spec.Port = url.port(-1);
-  spec.User = url.userName(QUrl::FullyDecoded);
-  spec.Password = url.password(QUrl::FullyDecoded);
+  address.Engine = TDatabaseEngine::dePostgreSQL;
+  address.Host = url.host(QUrl::FullyDecoded);
+  address.Port = url.port(-1);
+  address.User = url.userName(QUrl::FullyDecoded);
+  address.Password = url.password(QUrl::FullyDecoded);
   QString path = url.path(QUrl::FullyDecoded);
   if (path.startsWith(QLatin1Char('/'))) path.remove(0, 1);
   if (path.isEmpty() || path.contains(QLatin1Char('/'))) {
     throw Error(QStringLiteral("The database URL names no database: postgresql://user:password@host:port/db"));
   }
-  spec.Database = path;
+  address.Database = path;
   for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
     if (!IsKnownOption(key)) throw Error(QStringLiteral("Unknown database option '%1'").arg(key));
-    spec.Options.append({key, value});
+    address.Options.append({key, value});
   }
-  return spec;
+  return address;
 }
 
 QString DefaultDatabasePath() {
@@ -102,7 +102,7 @@ QString DatabaseSetting() {
   return settings.value(QStringLiteral("Database")).toString().trimmed();
 }
 
-TDatabaseSpec ResolveDatabase(const QString& db_option) {
+TDatabaseAddress ResolveDatabase(const QString& db_option) {
   if (!db_option.isEmpty()) return ParseDatabase(db_option);
   const QString setting = DatabaseSetting();
   return ParseDatabase(setting.isEmpty() ? DefaultDatabasePath() : setting);
@@ -120,13 +120,13 @@ QString DatabaseMessage(const QSqlError& error) {
   return text.isEmpty() ? QStringLiteral("Unknown database error") : text;
 }
 
-TADOConnection::TADOConnection(const TDatabaseSpec& spec, TOpenMode mode)
-    : spec_(spec), name_(NextConnectionName()) {
+TADOConnection::TADOConnection(const TDatabaseAddress& address, TOpenMode mode)
+    : spec_(address), name_(NextConnectionName()) {
   QSqlDatabase db;
-  if (spec.Engine == TDatabaseEngine::deSQLite) {
-    const QFileInfo file(spec.Path);
+  if (address.Engine == TDatabaseEngine::deSQLite) {
+    const QFileInfo file(address.Path);
     if (mode == TOpenMode::omExisting && !file.exists()) {
-      throw Error(ResourceText(QStringLiteral("SFileNotFound")).arg(spec.Path));
+      throw Error(ResourceText(QStringLiteral("SFileNotFound")).arg(address.Path));
     }
     if (mode == TOpenMode::omCreate && !QDir().mkpath(file.absolutePath())) {
       throw Error(QStringLiteral("Cannot create the folder %1").arg(file.absolutePath()));
@@ -134,20 +134,20 @@ TADOConnection::TADOConnection(const TDatabaseSpec& spec, TOpenMode mode)
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     // Opened by URI so that "mode=rw" keeps SQLite from creating a file that vanished after
     // the check above.
-    QUrl uri = QUrl::fromLocalFile(spec.Path);
+    QUrl uri = QUrl::fromLocalFile(address.Path);
     if (mode == TOpenMode::omExisting) uri.setQuery(QStringLiteral("mode=rw"));
     db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
   } else {
     db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
-    db.setHostName(spec.Host);
-    if (spec.Port >= 0) db.setPort(spec.Port);
-    db.setUserName(spec.User);
-    db.setPassword(spec.Password);
-    db.setDatabaseName(spec.Database);
+    db.setHostName(address.Host);
+    if (address.Port >= 0) db.setPort(address.Port);
+    db.setUserName(address.User);
+    db.setPassword(address.Password);
+    db.setDatabaseName(address.Database);
     QStringList options;
     bool timeout = false;
-    for (const auto& [key, value] : spec.Options) {
+    for (const auto& [key, value] : address.Options) {
       options << QuoteOption(key, value);
       timeout = timeout || key == QLatin1String("connect_timeout");
     }
@@ -157,15 +157,15 @@ TADOConnection::TADOConnection(const TDatabaseSpec& spec, TOpenMode mode)
   if (!db.isValid()) {
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(name_);
-    throw Error(QStringLiteral("The database driver for %1 is not installed").arg(spec.Display()));
+    throw Error(QStringLiteral("The database driver for %1 is not installed").arg(address.Display()));
   }
   if (!db.open()) {
     const QString message = DatabaseMessage(db.lastError());
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(name_);
-    throw Error(QStringLiteral("Cannot open the database %1: %2").arg(spec.Display(), message));
+    throw Error(QStringLiteral("Cannot open the database %1: %2").arg(address.Display(), message));
   }
-  if (spec.Engine == TDatabaseEngine::deSQLite) {
+  if (address.Engine == TDatabaseEngine::deSQLite) {
     // A file that is no database shows up at the first statement: read its schema now, so that
     // opening fails instead of the first query.
     QSqlQuery probe(db);
@@ -175,7 +175,7 @@ TADOConnection::TADOConnection(const TDatabaseSpec& spec, TOpenMode mode)
       db.close();
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(name_);
-      throw Error(QStringLiteral("Cannot open the database %1: %2").arg(spec.Display(), message));
+      throw Error(QStringLiteral("Cannot open the database %1: %2").arg(address.Display(), message));
     }
   }
 }

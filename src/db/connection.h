@@ -14,7 +14,7 @@ namespace talaba {
 
 enum class TDatabaseEngine : std::uint8_t { deSQLite, dePostgreSQL };
 
-struct TDatabaseSpec {
+struct TDatabaseAddress {
   TDatabaseEngine Engine = TDatabaseEngine::deSQLite;
   QString Path;  // SQLite: the database file
   // PostgreSQL: the parts of the URL, decoded. Options are libpq connection keywords given as
@@ -31,12 +31,12 @@ struct TDatabaseSpec {
 };
 
 // Parses a file path or a postgresql:// (or postgres://) URL; a malformed URL raises Error.
-TDatabaseSpec ParseDatabase(const QString& text);
+TDatabaseAddress ParseDatabase(const QString& text);
 
 QString DefaultDatabasePath();  // Talaba.db in the user's data folder
 QString DatabaseSetting();      // the setting "Database", empty when unset
 // --db when given, else the setting, else the default file.
-TDatabaseSpec ResolveDatabase(const QString& db_option);
+TDatabaseAddress ResolveDatabase(const QString& db_option);
 
 // The database's own message of a failed statement, first line only, without the severity.
 QString DatabaseMessage(const QSqlError& error);
@@ -47,7 +47,7 @@ class TADOConnection {
   enum class TOpenMode : std::uint8_t { omExisting, omCreate };
 
   // Opens the connection; a database that cannot be opened raises Error with the reason.
-  TADOConnection(const TDatabaseSpec& spec, TOpenMode mode);
+  TADOConnection(const TDatabaseAddress& address, TOpenMode mode);
   ~TADOConnection();
   TADOConnection(const TADOConnection&) = delete;
   TADOConnection& operator=(const TADOConnection&) = delete;
@@ -60,7 +60,7 @@ class TADOConnection {
   void Exec(const QString& sql);
 
  private:
-  TDatabaseSpec spec_;
+  TDatabaseAddress spec_;
   QString name_;
 };
 

@@ -29,6 +29,18 @@ bool IsNumericType(const QMetaType& type) {
   }
 }
 
+// Raises a flag for the time of a change of the rows.
+class ChangingRows {
+ public:
+  explicit ChangingRows(bool& flag) : flag_(flag) { flag_ = true; }
+  ~ChangingRows() { flag_ = false; }
+  ChangingRows(const ChangingRows&) = delete;
+  ChangingRows& operator=(const ChangingRows&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 [[noreturn]] void RaiseDatabaseError(const QSqlQuery& query) { throw Error(DatabaseMessage(query.lastError())); }
 
 void Prepare(QSqlQuery& query, const QString& sql) {
@@ -315,6 +327,7 @@ void TADOQuery::Next() {
 
 void TADOQuery::MoveTo(int row) {
   RequireActive();
+  if (changing_rows_) return;
   if (row < 0 || row >= RecordCount()) throw Error(QStringLiteral("Record %1 does not exist").arg(row + 1));
   if (row != current_) {
     // Discarding a new record above the target moves the target up by one.
@@ -331,6 +344,7 @@ void TADOQuery::Insert() {
   RequireActive();
   CheckBrowseMode();
   const int row = current_ < 0 ? 0 : current_;
+  const ChangingRows changing(changing_rows_);
   emit RowAboutToBeInserted(row);
   keys_.insert(keys_.begin() + row, kNewRecord);
   buffer_ = Row(FieldCount());
@@ -448,6 +462,7 @@ void TADOQuery::Store(int row, Row values) {
 void TADOQuery::Cancel() {
   if (state_ == TDataSetState::dsInsert) {
     const int row = current_;
+    const ChangingRows changing(changing_rows_);
     emit RowAboutToBeRemoved(row);
     keys_.erase(keys_.begin() + row);
     ClearBuffer();
@@ -487,6 +502,7 @@ void TADOQuery::Delete() {
   const bool was_editing = state_ == TDataSetState::dsEdit;
   ClearBuffer();
   state_ = TDataSetState::dsBrowse;
+  const ChangingRows changing(changing_rows_);
   emit RowAboutToBeRemoved(row);
   keys_.erase(keys_.begin() + row);
   cache_.remove(key);

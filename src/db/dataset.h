@@ -148,6 +148,10 @@ class TADOQuery : public QObject {
   std::vector<bool> assigned_;
   bool modified_ = false;
 
+  // Raised while the rows change and their users are told: a move asked for meanwhile (a view
+  // moving its cursor off a vanishing row) is not the user's and is ignored.
+  bool changing_rows_ = false;
+
   mutable QHash<qint64, Row> cache_;
   mutable std::unique_ptr<QSqlQuery> block_query_;
   mutable int block_reads_ = 0;

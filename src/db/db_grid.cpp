@@ -31,6 +31,13 @@ void TDBGrid::Delegate::CommitOpenEditor() {
 
 TDBGrid::TDBGrid(TDataSource* source, QWidget* parent)
     : QTableView(parent), source_(source), dataset_(source->DataSet()) {
+  // The view moves its current cell while rows come and go; such moves are not the user's and
+  // must not move the data set (which is in the middle of its change). The flag is raised before
+  // the model and the view hear of the change, so these connections come first.
+  auto changing = [this] { rows_changing_ = true; };
+  connect(dataset_, &TADOQuery::RowAboutToBeInserted, this, changing);
+  connect(dataset_, &TADOQuery::RowAboutToBeRemoved, this, changing);
+  connect(dataset_, &TADOQuery::AboutToReset, this, changing);
   model_ = new TDBGridModel(source, this);
   delegate_ = new Delegate(this);
   setItemDelegate(delegate_);
@@ -48,14 +55,11 @@ TDBGrid::TDBGrid(TDataSource* source, QWidget* parent)
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-  auto changing = [this] { rows_changing_ = true; };
+  // Lowered after the model and the view have dealt with the change.
   auto changed = [this] { rows_changing_ = false; };
-  connect(model_, &QAbstractItemModel::rowsAboutToBeInserted, this, changing);
-  connect(model_, &QAbstractItemModel::rowsInserted, this, changed);
-  connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this, changing);
-  connect(model_, &QAbstractItemModel::rowsRemoved, this, changed);
-  connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, changing);
-  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+  connect(dataset_, &TADOQuery::RowInserted, this, changed);
+  connect(dataset_, &TADOQuery::RowRemoved, this, changed);
+  connect(dataset_, &TADOQuery::DataReset, this, [this] {
     rows_changing_ = false;
     SizeColumns();
   });

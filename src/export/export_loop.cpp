@@ -24,11 +24,6 @@ TrpErrorBox& ErrorBox() {
   return box;
 }
 
-QString MessageOf(const std::exception& e) {
-  if (const auto* error = dynamic_cast<const Error*>(&e)) return error->message();
-  return QString::fromLocal8Bit(e.what());
-}
-
 // The export's state shared by the page walk and the object step.
 struct ExportRun {
   TrpReport& report;
@@ -116,7 +111,7 @@ bool ExportPages(TrpReport& report, TrpCustomExportFilter& filter) {
   } catch (const ExportCancelled&) {
     return true;
   } catch (const std::exception& e) {
-    return ReportError(report, MessageOf(e));
+    return ReportError(report, ErrorMessageOf(e));
   }
 
   std::optional<QString> error;
@@ -141,7 +136,7 @@ bool ExportPages(TrpReport& report, TrpCustomExportFilter& filter) {
     }
   } catch (const ExportCancelled&) {
   } catch (const std::exception& e) {
-    error = MessageOf(e);
+    error = ErrorMessageOf(e);
   }
 
   // Whatever happened above: the preview comes back, the progress goes, the filter finishes.
@@ -151,7 +146,7 @@ bool ExportPages(TrpReport& report, TrpCustomExportFilter& filter) {
     filter.EndExport();
   } catch (const ExportCancelled&) {
   } catch (const std::exception& e) {
-    if (!error) error = MessageOf(e);
+    if (!error) error = ErrorMessageOf(e);
   }
   if (error) return ReportError(report, *error);
   return true;

@@ -65,22 +65,22 @@ QString Group(const QString& digits, const QString& sep) {
 }
 
 // One "%[-][width][.precision]type" of a numeric format text.
-QString FormatNumber(double v, const QString& spec, const TrpFormat& f) {
+QString FormatNumber(double v, const QString& pattern, const TrpFormat& f) {
   qsizetype i = 1;
   bool leftAlign = false;
-  if (i < spec.size() && spec[i] == QLatin1Char('-')) {
+  if (i < pattern.size() && pattern[i] == QLatin1Char('-')) {
     leftAlign = true;
     ++i;
   }
   int width = 0;
-  while (i < spec.size() && spec[i].isDigit()) width = width * 10 + spec[i++].digitValue();
+  while (i < pattern.size() && pattern[i].isDigit()) width = width * 10 + pattern[i++].digitValue();
   int precision = -1;
-  if (i < spec.size() && spec[i] == QLatin1Char('.')) {
+  if (i < pattern.size() && pattern[i] == QLatin1Char('.')) {
     ++i;
     precision = 0;
-    while (i < spec.size() && spec[i].isDigit()) precision = precision * 10 + spec[i++].digitValue();
+    while (i < pattern.size() && pattern[i].isDigit()) precision = precision * 10 + pattern[i++].digitValue();
   }
-  const QChar type = spec.back().toLower();
+  const QChar type = pattern.back().toLower();
   const QString dec = f.DecimalSeparator.isEmpty() ? DecimalPoint() : f.DecimalSeparator;
   const QString thousands = f.ThousandSeparator.isEmpty() ? QLocale::system().groupSeparator() : f.ThousandSeparator;
   QString text;

@@ -26,6 +26,7 @@ class TrpReport {
   virtual ~TrpReport();
 
   QString Name;       // the report's component name
+  QString Title;      // its report options' name: the title exported documents carry
   QString FileName;   // the template file the report was loaded from, if any
   TrpSilentMode SilentMode = TrpSilentMode::simMessageBoxes;
   bool ShowProgress = true;

@@ -30,6 +30,7 @@ void TrpReport::SetTemplate(std::shared_ptr<const TrpTemplate> tpl) {
   Template = std::move(tpl);
   if (!Template) return;
   Name = Template->Settings.Name;
+  Title = Template->Settings.ReportOptions.Name;
   FileName = Template->FileName;
   SilentMode = Template->Settings.SilentMode;
   ShowProgress = Template->Settings.ShowProgress;

@@ -28,6 +28,7 @@ struct TrpPrintOptions {
 };
 
 struct TrpReportOptions {
+  QString Name;           // the report's descriptive name: the title of exported documents
   double CreateDate = 0;  // days since 30 December 1899
   double LastChange = 0;
 };

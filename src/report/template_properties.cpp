@@ -326,6 +326,7 @@ const std::vector<Property<TrpReportSettings>> kSettings = {
     S_PROP(PreviewOptions.ThumbnailVisible, Bool),
     S_PROP(PrintOptions.Printer, String),
     S_PROP(PrintOptions.PrintOnSheet, Int),
+    S_PROP(ReportOptions.Name, String),
     S_PROP(ReportOptions.CreateDate, Double),
     S_PROP(ReportOptions.LastChange, Double),
     S_PROP(ScriptLanguage, String),

@@ -13,6 +13,9 @@
 #include "core/error.h"
 #include "report/template_properties.h"
 
+// Resources are registered outside any namespace.
+static void InitTemplateResources() { Q_INIT_RESOURCE(templates); }
+
 namespace talaba {
 namespace {
 
@@ -434,6 +437,13 @@ class Reader {
 
 std::unique_ptr<TrpTemplate> ReadTemplate(const QByteArray& xml, const QString& fileName) {
   return Reader(xml, fileName).Read();
+}
+
+QString BuiltInTemplate(const QString& name) {
+  // The resources live in this static library; naming them here links them in.
+  static const bool registered = (InitTemplateResources(), true);
+  (void)registered;
+  return QStringLiteral(":/templates/") + name;
 }
 
 std::unique_ptr<TrpTemplate> LoadTemplate(const QString& fileName) {

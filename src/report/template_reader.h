@@ -12,6 +12,8 @@
 namespace talaba {
 
 std::unique_ptr<TrpTemplate> LoadTemplate(const QString& fileName);
+// The path of a template that ships inside the program ("students.xml", "showcase.xml").
+QString BuiltInTemplate(const QString& name);
 // Reads a template from bytes; fileName names it in messages, and pictures given by file are
 // looked for beside it.
 std::unique_ptr<TrpTemplate> ReadTemplate(const QByteArray& xml, const QString& fileName);

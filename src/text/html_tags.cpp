@@ -225,9 +225,11 @@ void TrpHTMLTagsList::Expand(QString& s) {
                                        st.Color, st.SubType});
     if (parsed.text.at(k) == u'\n' && k + 1 < parsed.text.size()) lines_.emplace_back();
   }
+  // A text without visible characters still gives one item, placed just past the source so
+  // that it stands for no character of it (the source may hold tags only).
   if (parsed.text.isEmpty())
-    lines_.back().push_back(
-        TrpHTMLTag{1, defaultSize_, defaultStyle_, defaultColor_, TrpHTMLSubType::hsNormal});
+    lines_.back().push_back(TrpHTMLTag{static_cast<int>(s.size()) + 1, defaultSize_, defaultStyle_, defaultColor_,
+                                       TrpHTMLSubType::hsNormal});
   s = parsed.text;
 }
 

@@ -61,8 +61,9 @@ struct TrpHTMLTag {
 // The tag list as the RTF writer uses it: defaults set from the cell's font, then Expand on a
 // text. The items come in lines: a line ends after each line feed, whose item (and that of the
 // carriage return before it) belongs to the line it ends, so that every character of the text
-// without its tags is one item. An empty text gives one line with one item at position 1, which
-// lies beyond the text. Without AllowTags the text is taken as it stands.
+// without its tags is one item. A text without visible characters gives one line with one item
+// just past the source (position 1 for an empty text), which stands for no character. Without
+// AllowTags the text is taken as it stands.
 class TrpHTMLTagsList {
  public:
   void SetDefaults(TColor color, int size, TFontStyles style);

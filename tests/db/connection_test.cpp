@@ -35,16 +35,16 @@ TEST(Connection, ParsesPathsAndUrls) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const TDatabaseSpec spec = ParseDatabase(c.text);
-    EXPECT_EQ(spec.Engine, c.engine);
-    EXPECT_EQ(spec.Host, c.host);
-    EXPECT_EQ(spec.Port, c.port);
-    EXPECT_EQ(spec.User, c.user);
-    EXPECT_EQ(spec.Password, c.password);
-    EXPECT_EQ(spec.Database, c.database);
-    EXPECT_EQ(spec.Display(), c.display);
+    const TDatabaseAddress address = ParseDatabase(c.text);
+    EXPECT_EQ(address.Engine, c.engine);
+    EXPECT_EQ(address.Host, c.host);
+    EXPECT_EQ(address.Port, c.port);
+    EXPECT_EQ(address.User, c.user);
+    EXPECT_EQ(address.Password, c.password);
+    EXPECT_EQ(address.Database, c.database);
+    EXPECT_EQ(address.Display(), c.display);
   }
-  const TDatabaseSpec file = ParseDatabase("some folder/Talaba.db");
+  const TDatabaseAddress file = ParseDatabase("some folder/Talaba.db");
   EXPECT_EQ(file.Engine, TDatabaseEngine::deSQLite);
   EXPECT_EQ(file.Path, QDir::current().absoluteFilePath("some folder/Talaba.db"));
   EXPECT_EQ(file.Display(), file.Path);
@@ -123,10 +123,10 @@ TEST(Connection, DbOptionOverridesTheSettingWhichOverridesTheDefault) {
 TEST(Connection, PostgreSQLRefusalKeepsThePasswordSecret) {
   TestDatabase db(Engine::PostgreSQL);
   TALABA_REQUIRE_DATABASE(db);
-  TDatabaseSpec spec = ParseDatabase(db.Url());
-  spec.Password = "wrong-Secret-42";
+  TDatabaseAddress address = ParseDatabase(db.Url());
+  address.Password = "wrong-Secret-42";
   try {
-    TADOConnection connection(spec, TADOConnection::TOpenMode::omExisting);
+    TADOConnection connection(address, TADOConnection::TOpenMode::omExisting);
     ADD_FAILURE() << "a wrong password was accepted";
   } catch (const Error& e) {
     EXPECT_TRUE(e.message().contains("password authentication failed")) << e.what();

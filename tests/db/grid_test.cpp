@@ -142,6 +142,22 @@ TEST_F(GridTest, CtrlDeleteAsksDeleteRecord) {
   EXPECT_EQ(edit_->text(), "C");
 }
 
+TEST_F(GridTest, LeavingTheGridDropsAnUnchangedNewRecordOnly) {
+  Open({"A", "B"});
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "changed" : "unchanged");
+    grid_->setFocus(Qt::OtherFocusReason);
+    query_->Insert();
+    if (changed) query_->SetFieldText(NameColumn(), "C");
+    edit_->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(query_->State(), changed ? TDataSetState::dsInsert : TDataSetState::dsBrowse);
+    EXPECT_EQ(query_->RecordCount(), changed ? 3 : 2);
+  }
+}
+
 TEST_F(GridTest, LargeTableScrollsWithoutReadingEveryRow) {
   db_.Create({});
   {

@@ -3,6 +3,7 @@
 // collecting what the application-wide handler would show.
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -20,6 +21,16 @@ inline void AnswerNextBox(QMessageBox::StandardButton button, QString* text) {
     if (text) *text = box->text();
     box->button(button)->click();
   });
+}
+
+// Types text into a control key by key, as a user does; any letters, not only ASCII.
+inline void TypeText(QWidget* control, const QString& text) {
+  for (const QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(control, &press);
+    QApplication::sendEvent(control, &release);
+  }
 }
 
 // Collects the messages of the application-wide handler while it lives.

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include "paths.h"
+
 #include "core/error.h"
 #include "core/units.h"
 #include "report/engine.h"
@@ -18,7 +20,7 @@ using testing::StudentDb;
 const QDateTime kRunTime(QDate(2024, 5, 17), QTime(9, 30));
 
 std::shared_ptr<const TrpTemplate> Students() {
-  return LoadTemplate(qEnvironmentVariable("TALABA_SOURCE_DIR") + QStringLiteral("/templates/students.xml"));
+  return LoadTemplate(testing::SourceDir() + QStringLiteral("/templates/students.xml"));
 }
 
 std::unique_ptr<TrpCompactPages> Prepare(StudentDb& db, std::shared_ptr<const TrpTemplate> tpl = Students(),
@@ -190,6 +192,11 @@ TEST(Engine, ALongNameKeepsItsBox) {
   EXPECT_DOUBLE_EQ(row.Height, 22.67718);
   EXPECT_TRUE(memo.WordWrap);
   EXPECT_EQ(memo.StretchMode, TrpStretchMode::smDontStretch);
+  // The shared text layout breaks it inside the box; the box does not grow for the lines.
+  const QStringList lines = memo.WrappedText(true).split(QStringLiteral("\r\n"));
+  EXPECT_GE(lines.size(), 2);
+  EXPECT_EQ(lines.join(QLatin1Char(' ')).simplified(), name);
+  EXPECT_DOUBLE_EQ(memo.Height, 18.89765);
 }
 
 TEST(Engine, TheDataSetIsWalkedOnceFromItsFirstRecordToItsEnd) {
@@ -225,7 +232,7 @@ TEST(Engine, TemplatesThatCannotRunAreRefusedWithTheObjectNamed) {
        "Text=\"[rpDBDataset1.&quot;Course&quot;]\"",
        "rpDBDataset1Kurs: the data set \"rpDBDataset1\" has no field \"Course\""},
   };
-  QFile file(qEnvironmentVariable("TALABA_SOURCE_DIR") + QStringLiteral("/templates/students.xml"));
+  QFile file(testing::SourceDir() + QStringLiteral("/templates/students.xml"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray original = file.readAll();
   for (const auto& c : cases) {

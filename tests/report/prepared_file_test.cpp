@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "paths.h"
+
 #include "core/error.h"
 #include "report/dump.h"
 #include "report/engine.h"
@@ -19,7 +21,7 @@ namespace talaba {
 namespace {
 
 QString TemplatePath(const char* name) {
-  return qEnvironmentVariable("TALABA_SOURCE_DIR") + QStringLiteral("/templates/") + QLatin1String(name);
+  return testing::SourceDir() + QStringLiteral("/templates/") + QLatin1String(name);
 }
 
 std::unique_ptr<TrpCompactPages> Showcase() {

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include "paths.h"
+
 #include "core/units.h"
 #include "report/engine.h"
 #include "report/template_reader.h"
@@ -17,7 +19,7 @@ struct Showcase {
   TrpCompactPages pages;
   std::vector<std::unique_ptr<TrpReportPage>> trees;
   Showcase() {
-    TrpEngine engine(LoadTemplate(qEnvironmentVariable("TALABA_SOURCE_DIR") + QStringLiteral("/templates/showcase.xml")),
+    TrpEngine engine(LoadTemplate(testing::SourceDir() + QStringLiteral("/templates/showcase.xml")),
                      {});
     engine.Run(pages);
     for (int i = 0; i < pages.PageCount(); ++i) trees.push_back(pages.PageAt(i));

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "paths.h"
+
 #include "core/error.h"
 #include "report/template_reader.h"
 #include "report/template_writer.h"
@@ -13,7 +15,7 @@ namespace talaba {
 namespace {
 
 QString TemplatePath(const char* name) {
-  return qEnvironmentVariable("TALABA_SOURCE_DIR") + QStringLiteral("/templates/") + QLatin1String(name);
+  return testing::SourceDir() + QStringLiteral("/templates/") + QLatin1String(name);
 }
 
 // The template as shipped, and the same template after a write and a read: both must hold

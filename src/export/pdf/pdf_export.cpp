@@ -133,7 +133,8 @@ void TrpPDFExport::CreateLink(const TrpView& view, double x1, double y1, double 
     a.HexAddress = AddressNeedsHex(u);
   }
   a.Number = state_->doc->AllocateObject();
-  a.Rect = FormatPdfNumber(x1) + " " + FormatPdfNumber(y1) + " " + FormatPdfNumber(x2) + " " + FormatPdfNumber(y2);
+  a.Rect =
+      FormatPdfNumber(x1) + " " + FormatPdfNumber(y1) + " " + FormatPdfNumber(x2) + " " + FormatPdfNumber(y2);
   AppendLine(state_->page->Annots, std::to_string(a.Number) + " 0 R");
   state_->links.push_back(std::move(a));
 }
@@ -170,8 +171,8 @@ void TrpPDFExport::EndPage(TrpReportPage&, int) {
   doc.Line("<<");
   doc.Line("/Type /Page");
   doc.Line("/Parent 1 0 R");
-  doc.Line("/MediaBox [0 0 " + FormatPdfNumber(page->Geometry.Width) + " " + FormatPdfNumber(page->Geometry.Height) +
-           " ]");
+  doc.Line("/MediaBox [0 0 " + FormatPdfNumber(page->Geometry.Width) + " " +
+           FormatPdfNumber(page->Geometry.Height) + " ]");
   if (!page->Annots.empty()) {
     doc.Line("/Annots [");
     doc.Text(page->Annots);
@@ -179,7 +180,8 @@ void TrpPDFExport::EndPage(TrpReportPage&, int) {
   }
   doc.Line("/Resources <<");
   std::string fonts = "/Font << ";
-  for (const auto& font : state_->fonts.Fonts()) fonts += font->ResourceName + " " + std::to_string(font->ObjectNumber) + " 0 R ";
+  for (const auto& font : state_->fonts.Fonts())
+    fonts += font->ResourceName + " " + std::to_string(font->ObjectNumber) + " 0 R ";
   doc.Line(fonts + ">>");
   if (!page->ImageIndexes.empty()) {
     std::string images = "/XObject << ";
@@ -235,7 +237,8 @@ void TrpPDFExport::EndExport() {
   doc.Line("/Keywords " + InfoString(Keywords, info));
   doc.Line("/Creator " + InfoString(Creator, info));
   doc.Line("/Producer " + InfoString(Producer, info));
-  const QString date = QStringLiteral("D:") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+  const QString date =
+      QStringLiteral("D:") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
   if (st.encrypted) {
     doc.Line("/CreationDate " + InfoString(date, info));
     doc.Line("/ModDate " + InfoString(date, info));

@@ -82,9 +82,10 @@ TrpPDFExportDialog::TrpPDFExportDialog(QWidget* parent) : QDialog(parent) {
 
   ViewerGB = Place<QGroupBox>(ViewerPage, 4, 4, 267, 177, R("8982"));
   const char* viewerKeys[] = {"8983", "8984", "8985", "8986", "8987", "8988"};
-  QCheckBox** viewerBoxes[] = {&HideToolbarCB, &HideMenubarCB, &HideWindowUICB,
+  QCheckBox** viewerBoxes[] = {&HideToolbarCB, &HideMenubarCB,  &HideWindowUICB,
                                &FitWindowCB,   &CenterWindowCB, &PrintScalingCB};
-  for (int i = 0; i < 6; ++i) *viewerBoxes[i] = Place<QCheckBox>(ViewerGB, 12, 24 + 24 * i, 241, 17, R(viewerKeys[i]));
+  for (int i = 0; i < 6; ++i)
+    *viewerBoxes[i] = Place<QCheckBox>(ViewerGB, 12, 24 + 24 * i, 241, 17, R(viewerKeys[i]));
 
   OkB = AddDialogButton(*this, 1, QRect(126, 319, 75, 25));
   CancelB = AddDialogButton(*this, 2, QRect(206, 319, 75, 25));
@@ -164,7 +165,7 @@ void TrpPDFExportDialog::ReadBack(TrpPDFExport& f) const {
 }
 
 int TrpPDFExport::ShowOptionsDialog() {
-  if (Title.isEmpty() && Report) Title = Report->Name;
+  if (Title.isEmpty() && Report) Title = Report->Title;
   if (Report) Outline = Report->OutlineVisible;
   TrpPDFExportDialog dialog;
   dialog.Fill(*this);

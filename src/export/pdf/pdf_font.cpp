@@ -85,7 +85,8 @@ std::vector<std::uint16_t> GlyphsForText(TrpPDFFont& font, const QString& line, 
   result.reserve(glyphs.size());
   for (const PdfGlyph& g : glyphs) {
     // Every glyph keeps the characters of its cluster: a ligature copies as all its letters.
-    std::u16string chars(reinterpret_cast<const char16_t*>(g.chars.utf16()), static_cast<size_t>(g.chars.size()));
+    std::u16string chars(reinterpret_cast<const char16_t*>(g.chars.utf16()),
+                         static_cast<size_t>(g.chars.size()));
     if (chars.empty()) chars.push_back(static_cast<char16_t>(font.Face().Metrics().DefaultChar));
     font.UseGlyph(g.glyph, g.advance, chars);
     result.push_back(g.glyph);

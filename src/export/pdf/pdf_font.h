@@ -66,8 +66,8 @@ std::vector<std::uint16_t> GlyphsForText(TrpPDFFont& font, const QString& line, 
 std::string PdfFontName(const TrpPDFFont& font);
 
 struct TrpPDFFontOptions {
-  bool Embedded = false;    // EmbeddedFonts
-  bool Subset = true;       // SubsetFonts
+  bool Embedded = false;  // EmbeddedFonts
+  bool Subset = true;     // SubsetFonts
   bool Compressed = true;
 };
 

@@ -17,15 +17,15 @@ class FontFace;
 // The font's metrics block (what the font descriptor needs), in thousandths of the em.
 struct TrpPDFFontMetrics {
   int Left = 0, Bottom = 0, Right = 0, Top = 0;  // head xMin, yMin, xMax, yMax
-  double ItalicAngle = 0;                         // post italicAngle, degrees
-  int Ascent = 0, Descent = 0;                    // OS/2 sTypoAscender, sTypoDescender
-  int Height = 0;                                 // OS/2 usWinAscent + usWinDescent (cell height)
-  int InternalLeading = 0;                        // Height - 1000, not below 0
-  int Weight = 400;                               // OS/2 usWeightClass
-  int AvgWidth = 0;                               // OS/2 xAvgCharWidth
-  int StemV = 88;                                 // 50 + round((Weight / 65) squared)
-  int MaxWidth = 0;                               // hhea advanceWidthMax
-  std::uint16_t DefaultChar = 0x20;               // OS/2 usDefaultChar, else usFirstCharIndex - 1
+  double ItalicAngle = 0;                        // post italicAngle, degrees
+  int Ascent = 0, Descent = 0;                   // OS/2 sTypoAscender, sTypoDescender
+  int Height = 0;                                // OS/2 usWinAscent + usWinDescent (cell height)
+  int InternalLeading = 0;                       // Height - 1000, not below 0
+  int Weight = 400;                              // OS/2 usWeightClass
+  int AvgWidth = 0;                              // OS/2 xAvgCharWidth
+  int StemV = 88;                                // 50 + round((Weight / 65) squared)
+  int MaxWidth = 0;                              // hhea advanceWidthMax
+  std::uint16_t DefaultChar = 0x20;              // OS/2 usDefaultChar, else usFirstCharIndex - 1
 };
 
 class TrpPDFFontFace {

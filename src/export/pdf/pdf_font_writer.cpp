@@ -45,7 +45,8 @@ std::string SubsetTag(const std::vector<std::uint16_t>& glyphs) {
   for (std::uint16_t g : glyphs) bytes.append(static_cast<char>(g >> 8)).append(static_cast<char>(g & 0xFF));
   const QByteArray digest = Md5(bytes);
   std::string tag;
-  for (int i = 0; i < 6; ++i) tag.push_back(static_cast<char>('A' + static_cast<unsigned char>(digest[i]) % 26));
+  for (int i = 0; i < 6; ++i)
+    tag.push_back(static_cast<char>('A' + static_cast<unsigned char>(digest[i]) % 26));
   return tag;
 }
 
@@ -58,9 +59,9 @@ std::string ToUnicodeText(const TrpPDFFont& font) {
   }();
   std::string s;
   s.reserve(512 + font.UsedGlyphs().size() * 16);
-  for (const char* line : {"/CIDInit /ProcSet findresource begin", "12 dict begin", "begincmap", "/CIDSystemInfo",
-                           "<< /Registry (Adobe)", "/Ordering (UCS)", "/Ordering (Identity)", "/Supplement 0",
-                           ">> def"})
+  for (const char* line :
+       {"/CIDInit /ProcSet findresource begin", "12 dict begin", "begincmap", "/CIDSystemInfo",
+        "<< /Registry (Adobe)", "/Ordering (UCS)", "/Ordering (Identity)", "/Supplement 0", ">> def"})
     AppendLine(s, line);
   AppendLine(s, "/CMapName /" + cmap + " def");
   AppendLine(s, "/CMapType 2 def");
@@ -75,7 +76,8 @@ std::string ToUnicodeText(const TrpPDFFont& font) {
     for (char16_t c : font.UsedChars()[i]) AppendHex4(s, c);
     s.append(">\r\n");
   }
-  for (const char* line : {"endbfchar", "endcmap", "CMapName currentdict /CMap defineresource pop", "end", "end"})
+  for (const char* line :
+       {"endbfchar", "endcmap", "CMapName currentdict /CMap defineresource pop", "end", "end"})
     AppendLine(s, line);
   return s;
 }
@@ -109,8 +111,8 @@ void WritePdfFont(TrpPDFDocument& doc, const TrpPDFFont& font, const TrpPDFFontO
   doc.Line("/FontName /" + baseName);
   doc.Line("/FontFamily /" + name);
   doc.Line("/Flags 32");
-  doc.Line("/FontBBox [" + std::to_string(m.Left) + " " + std::to_string(m.Bottom) + " " + std::to_string(m.Right) +
-           " " + std::to_string(m.Top) + " ]");
+  doc.Line("/FontBBox [" + std::to_string(m.Left) + " " + std::to_string(m.Bottom) + " " +
+           std::to_string(m.Right) + " " + std::to_string(m.Top) + " ]");
   doc.Line("/ItalicAngle " + ItalicAngleText(m.ItalicAngle));
   doc.Line("/Ascent " + std::to_string(m.Ascent));
   doc.Line("/Descent " + std::to_string(m.Descent));

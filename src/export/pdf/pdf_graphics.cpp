@@ -29,7 +29,8 @@ bool Between(double v, double a, double b) { return v >= std::min(a, b) && v <= 
 
 }  // namespace
 
-void DrawPdfArrow(std::string& out, const TrpCustomLineView& line, double tx, double ty, double ox, double oy) {
+void DrawPdfArrow(std::string& out, const TrpCustomLineView& line, double tx, double ty, double ox,
+                  double oy) {
   const double e = line.ArrowLength * 0.75;
   const double f = line.ArrowWidth * 0.75;
   double bx, by;
@@ -70,7 +71,8 @@ void DrawPdfArrow(std::string& out, const TrpCustomLineView& line, double tx, do
     out += "S\r\n";
 }
 
-void DrawPdfLine(std::string& out, const TrpPDFPageGeometry&, const TrpCustomLineView& line, const TrpPDFBox& b) {
+void DrawPdfLine(std::string& out, const TrpPDFPageGeometry&, const TrpCustomLineView& line,
+                 const TrpPDFBox& b) {
   AppendLine(out, DashPatternText(line.Frame.Style, line.Frame.Width));
   out += PdfColorText(line.Frame.Color) + " RG\r\n";
   Num(out, line.Frame.Width * 0.75);
@@ -87,6 +89,15 @@ void DrawPdfShape(std::string& out, const TrpPDFPageGeometry& g, const TrpShapeV
   AppendLine(out, DashPatternText(s.Frame.Style, s.Frame.Width));
   const double L = s.AbsLeft(), T = s.AbsTop(), W = s.Width, H = s.Height;
   auto pt = [&](double x, double y) { AppendPoint(out, g, x, y); };
+  // A cubic curve through two control points to the end point.
+  auto c = [&](double x1, double y1, double x2, double y2, double x3, double y3) {
+    pt(x1, y1);
+    out.push_back(' ');
+    pt(x2, y2);
+    out.push_back(' ');
+    pt(x3, y3);
+    out += " c\r\n";
+  };
   switch (s.Shape) {
     case TrpShapeKind::skRectangle:
       ColorLines(out, s);
@@ -105,14 +116,6 @@ void DrawPdfShape(std::string& out, const TrpPDFPageGeometry& g, const TrpShapeV
         pt(x, y);
         out += op;
       };
-      auto c = [&](double x1, double y1, double x2, double y2, double x3, double y3) {
-        pt(x1, y1);
-        out.push_back(' ');
-        pt(x2, y2);
-        out.push_back(' ');
-        pt(x3, y3);
-        out += " c\r\n";
-      };
       m(L + rc, B, " m\r\n");
       m(R - rc, B, " l\r\n");
       c(R - qc, B, R, B - qc, R, B - rc);
@@ -129,14 +132,6 @@ void DrawPdfShape(std::string& out, const TrpPDFPageGeometry& g, const TrpShapeV
       ColorLines(out, s);
       const double rx = W / 2, ry = H / 2;
       const double k1 = 1.5522847498, k0 = 0.4477152502;
-      auto c = [&](double x1, double y1, double x2, double y2, double x3, double y3) {
-        pt(x1, y1);
-        out.push_back(' ');
-        pt(x2, y2);
-        out.push_back(' ');
-        pt(x3, y3);
-        out += " c\r\n";
-      };
       pt(L + 2 * rx, T + ry);
       out += " m\r\n";
       c(L + 2 * rx, T + ry * k1, L + rx * k1, T + 2 * ry, L + rx, T + 2 * ry);

@@ -1,17 +1,14 @@
 #include "export/pdf/pdf_image.h"
 
-#include <jpeglib.h>
-
 #include <QPainter>
 #include <algorithm>
-#include <csetjmp>
-#include <cstdlib>
 
 #include "core/error.h"
 #include "core/units.h"
 #include "export/pdf/pdf_document.h"
 #include "export/pdf/pdf_primitives.h"
 #include "export/pdf/pdf_security.h"
+#include "export/picture/convert_picture.h"
 #include "report/paint.h"
 
 namespace talaba {
@@ -31,58 +28,6 @@ int TrpPDFImageTable::ObjectOf(int index) const {
   for (const Entry& e : page_)
     if (e.index == index) return e.object;
   return 0;
-}
-
-namespace {
-
-struct JpegError {
-  jpeg_error_mgr mgr;
-  std::jmp_buf jump;
-};
-
-void OnJpegError(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
-
-// Kept free of C++ objects with destructors, since the error path jumps out of it.
-bool EncodeRgb(const unsigned char* pixels, int width, int height, int stride, int quality, unsigned char** out,
-               unsigned long* size) {
-  jpeg_compress_struct cinfo;
-  JpegError err;
-  cinfo.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = OnJpegError;
-  if (setjmp(err.jump)) {
-    jpeg_destroy_compress(&cinfo);
-    return false;
-  }
-  jpeg_create_compress(&cinfo);
-  jpeg_mem_dest(&cinfo, out, size);
-  cinfo.image_width = static_cast<JDIMENSION>(width);
-  cinfo.image_height = static_cast<JDIMENSION>(height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, quality, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(pixels + static_cast<size_t>(cinfo.next_scanline) * stride);
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  return true;
-}
-
-}  // namespace
-
-QByteArray EncodeJpeg(const QImage& image, int quality) {
-  const QImage rgb = image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  const bool ok = EncodeRgb(rgb.constBits(), rgb.width(), rgb.height(), static_cast<int>(rgb.bytesPerLine()),
-                            quality, &buffer, &size);
-  QByteArray bytes = ok ? QByteArray(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size)) : QByteArray();
-  std::free(buffer);
-  if (!ok) throw Error(QStringLiteral("JPEG encoding failed"));
-  return bytes;
 }
 
 QImage RasteriseView(const TrpView& view, int scale) {
@@ -113,7 +58,7 @@ void DrawPdfRasterised(TrpPDFDocument& doc, TrpPDFPageState& page, TrpPDFImageTa
   const int scale = (printOptimized || text) && solid ? 3 : 1;
   QByteArray jpeg;
   try {
-    jpeg = EncodeJpeg(RasteriseView(view, scale), 90);
+    jpeg = EncodeJpeg(RasteriseView(view, scale));
   } catch (...) {
     view.Frame = frame;
     throw;

@@ -36,8 +36,6 @@ class TrpPDFImageTable {
   int count_ = 0;
 };
 
-// Baseline JPEG, three components; raises Error when the encoder fails.
-QByteArray EncodeJpeg(const QImage& image, int quality);
 
 // The view painted at the scale onto a white bitmap of round(s * W) + s by round(s * H) + s
 // pixels; a failure of the painter leaves what was painted.

@@ -57,10 +57,16 @@ void Build(Node& parent, int a, TrpPreparedPages& prepared, const std::vector<Tr
   }
 }
 
+// The record of a written page (records are in page order), or none.
+const TrpPDFPageRecord* RecordOf(const std::vector<TrpPDFPageRecord>& pages, int index) {
+  const auto it = std::lower_bound(pages.begin(), pages.end(), index,
+                                   [](const TrpPDFPageRecord& p, int i) { return p.Index < i; });
+  return it != pages.end() && it->Index == index ? &*it : nullptr;
+}
+
 double PageHeightOf(const std::vector<TrpPDFPageRecord>& pages, int index) {
-  for (const TrpPDFPageRecord& p : pages)
-    if (p.Index == index) return p.Height;
-  return 0;
+  const TrpPDFPageRecord* record = RecordOf(pages, index);
+  return record ? record->Height : 0;
 }
 
 void WriteNode(TrpPDFDocument& doc, const Node& x, const std::vector<TrpPDFPageRecord>& pages) {
@@ -103,12 +109,12 @@ std::string AddressText(const QString& address) {
 }
 
 int PageObjectOf(const std::vector<TrpPDFPageRecord>& pages, int index) {
-  const auto it = std::lower_bound(pages.begin(), pages.end(), index,
-                                   [](const TrpPDFPageRecord& p, int i) { return p.Index < i; });
-  return it != pages.end() && it->Index == index ? it->Object : 0;
+  const TrpPDFPageRecord* record = RecordOf(pages, index);
+  return record ? record->Object : 0;
 }
 
-int WritePdfOutline(TrpPDFDocument& doc, TrpPreparedPages& prepared, const std::vector<TrpPDFPageRecord>& pages) {
+int WritePdfOutline(TrpPDFDocument& doc, TrpPreparedPages& prepared,
+                    const std::vector<TrpPDFPageRecord>& pages) {
   Node root;
   prepared.OutlineRoot();
   root.number = doc.ObjectCount() + 1;

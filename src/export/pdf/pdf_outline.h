@@ -21,12 +21,12 @@ struct TrpPDFPageRecord {
 
 struct TrpPDFAnnot {
   int Number = 0;
-  std::string Rect;     // left bottom right top
-  QString Address;      // web link: the address; empty for a page link
+  std::string Rect;  // left bottom right top
+  QString Address;   // web link: the address; empty for a page link
   bool HexAddress = false;
   bool PageLink = false;
-  int DestPage = 0;     // prepared page index
-  int DestY = 0;        // points
+  int DestPage = 0;  // prepared page index
+  int DestY = 0;     // points
 };
 
 // The written form of a web address: "(" + u + ")" when it is printable ASCII with balanced
@@ -39,7 +39,8 @@ int PageObjectOf(const std::vector<TrpPDFPageRecord>& pages, int index);
 
 // Builds and writes the bookmarks from the prepared pages' outline, keeping only items on
 // written pages (with everything below them); returns the outline root's number or 0.
-int WritePdfOutline(TrpPDFDocument& doc, TrpPreparedPages& prepared, const std::vector<TrpPDFPageRecord>& pages);
+int WritePdfOutline(TrpPDFDocument& doc, TrpPreparedPages& prepared,
+                    const std::vector<TrpPDFPageRecord>& pages);
 
 // Writes every recorded annotation at its reserved number, in order of creation.
 void WritePdfLinks(TrpPDFDocument& doc, const std::vector<TrpPDFAnnot>& links,

@@ -6,7 +6,7 @@ namespace talaba {
 
 TrpPDFBox TrpPDFBox::Of(const TrpView& view, const TrpPDFPageGeometry& g) {
   const double left = view.AbsLeft(), top = view.AbsTop();
-  return {g.ToPageX(left), g.ToPageY(top), g.ToPageX(left + view.Width), g.ToPageY(top + view.Height),
+  return {g.ToPageX(left),   g.ToPageY(top),    g.ToPageX(left + view.Width), g.ToPageY(top + view.Height),
           view.Width * 0.75, view.Height * 0.75};
 }
 

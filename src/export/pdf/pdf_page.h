@@ -10,8 +10,8 @@
 namespace talaba {
 
 struct TrpPDFPageGeometry {
-  double Width = 0;   // points
-  double Height = 0;  // points
+  double Width = 0;    // points
+  double Height = 0;   // points
   double MarginX = 0;  // LeftMargin * 0.05
   double MarginY = 0;  // TopMargin * 0.05
 
@@ -28,7 +28,7 @@ struct TrpPDFBox {
 struct TrpPDFPageState {
   TrpPDFPageGeometry Geometry;
   std::string Content;
-  std::string Annots;           // one "n 0 R" line per link of the page
+  std::string Annots;             // one "n 0 R" line per link of the page
   std::vector<int> ImageIndexes;  // in order of first drawing, each once
 };
 

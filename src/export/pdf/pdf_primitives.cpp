@@ -74,12 +74,23 @@ QByteArray EscapeLiteral(const QByteArray& bytes) {
   out.reserve(bytes.size() + bytes.size() / 8 + 4);
   for (char c : bytes) {
     switch (c) {
-      case '\n': out.append("\\n"); break;
-      case '\r': out.append("\\r"); break;
-      case '(': out.append("\\("); break;
-      case ')': out.append("\\)"); break;
-      case '\\': out.append("\\\\"); break;
-      default: out.append(c);
+      case '\n':
+        out.append("\\n");
+        break;
+      case '\r':
+        out.append("\\r");
+        break;
+      case '(':
+        out.append("\\(");
+        break;
+      case ')':
+        out.append("\\)");
+        break;
+      case '\\':
+        out.append("\\\\");
+        break;
+      default:
+        out.append(c);
     }
   }
   return out;
@@ -102,11 +113,16 @@ std::string DashPatternText(TrpFrameStyle style, double width) {
   const std::string a = FormatPdfNumber(width * 6) + " ";
   const std::string b = FormatPdfNumber(width * 2) + " ";
   switch (style) {
-    case TrpFrameStyle::fsDash: return "[" + a + "] 0 d";
-    case TrpFrameStyle::fsDot: return "[" + b + a + "] 0 d";
-    case TrpFrameStyle::fsDashDot: return "[" + a + a + b + a + "] 0 d";
-    case TrpFrameStyle::fsDashDotDot: return "[" + a + a + b + a + b + a + "] 0 d";
-    default: return "[] 0 d";
+    case TrpFrameStyle::fsDash:
+      return "[" + a + "] 0 d";
+    case TrpFrameStyle::fsDot:
+      return "[" + b + a + "] 0 d";
+    case TrpFrameStyle::fsDashDot:
+      return "[" + a + a + b + a + "] 0 d";
+    case TrpFrameStyle::fsDashDotDot:
+      return "[" + a + a + b + a + b + a + "] 0 d";
+    default:
+      return "[] 0 d";
   }
 }
 
@@ -155,6 +171,19 @@ QByteArray Utf16BeWithBom(const QString& text) {
     bytes.append(static_cast<char>(c.unicode() & 0xFF));
   }
   return bytes;
+}
+
+void AppendRectangle(std::string& out, double x, double y, double w, double h, std::string_view paint) {
+  AppendPdfNumber(out, x);
+  out.push_back(' ');
+  AppendPdfNumber(out, y);
+  out.push_back(' ');
+  AppendPdfNumber(out, w);
+  out.push_back(' ');
+  AppendPdfNumber(out, h);
+  out += " re\r\n";
+  out += paint;
+  out += "\r\n";
 }
 
 }  // namespace talaba

@@ -45,6 +45,9 @@ std::string PlainTextString(const QString& text);
 // The bytes of the text as UTF-16BE with the byte order mark.
 QByteArray Utf16BeWithBom(const QString& text);
 
+// "x y w h re" and a line end, then the painting operator and a line end.
+void AppendRectangle(std::string& out, double x, double y, double w, double h, std::string_view paint);
+
 inline void AppendLine(std::string& out, std::string_view text) {
   out.append(text);
   out.append("\r\n", 2);

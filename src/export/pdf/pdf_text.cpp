@@ -70,14 +70,8 @@ void DrawPdfText(TrpPDFPageState& page, TrpPDFFontList& fonts, TrpCustomMemoView
   const double left = v.AbsLeft(), top = v.AbsTop();
 
   out += "q\r\n";
-  Num(out, g.ToPageX(left - FW));
-  out.push_back(' ');
-  Num(out, g.ToPageY(top + v.Height + FW));
-  out.push_back(' ');
-  Num(out, (2 * FW + v.Width) * 0.75);
-  out.push_back(' ');
-  Num(out, (2 * FW + v.Height) * 0.75);
-  out += " re\r\nW\r\nn\r\n";
+  AppendRectangle(out, g.ToPageX(left - FW), g.ToPageY(top + v.Height + FW), (2 * FW + v.Width) * 0.75,
+                  (2 * FW + v.Height) * 0.75, "W\r\nn");
 
   // The area used for alignment loses the shadow width also without a shadow.
   const double Wa = v.Width - SW, Ha = v.Height - SW;
@@ -88,22 +82,9 @@ void DrawPdfText(TrpPDFPageState& page, TrpPDFFontList& fonts, TrpCustomMemoView
     box.Y2 = g.ToPageY(top + Ha);
     const std::string s = PdfColorText(v.Frame.ShadowColor);
     out += s + " rg\r\n" + s + " RG\r\n";
-    Num(out, g.ToPageX(left + Wa));
-    out.push_back(' ');
-    Num(out, g.ToPageY(top + Ha + SW));
-    out.push_back(' ');
-    Num(out, SW * 0.75);
-    out.push_back(' ');
-    Num(out, Ha * 0.75);
-    out += " re\r\nB\r\n";
-    Num(out, g.ToPageX(left + SW));
-    out.push_back(' ');
-    Num(out, g.ToPageY(top + Ha + SW));
-    out.push_back(' ');
-    Num(out, Wa * 0.75);
-    out.push_back(' ');
-    Num(out, SW * 0.75);
-    out += " re\r\nB\r\n";
+    // The strip along the right edge, then the one along the bottom edge.
+    AppendRectangle(out, g.ToPageX(left + Wa), g.ToPageY(top + Ha + SW), SW * 0.75, Ha * 0.75, "B");
+    AppendRectangle(out, g.ToPageX(left + SW), g.ToPageY(top + Ha + SW), Wa * 0.75, SW * 0.75, "B");
   }
 
   {
@@ -114,10 +95,12 @@ void DrawPdfText(TrpPDFPageState& page, TrpPDFFontList& fonts, TrpCustomMemoView
       v.Color = v.Highlight.Color;
     }
     layout.UseFont(v.Font);
-    layout.UseTextOptions(v.WordWrap, v.AllowHTMLTags, v.RTLReading, v.WordBreak, v.Clipped, v.Wysiwyg, v.Rotation);
+    layout.UseTextOptions(v.WordWrap, v.AllowHTMLTags, v.RTLReading, v.WordBreak, v.Clipped, v.Wysiwyg,
+                          v.Rotation);
     layout.UseSpacing(v.ParagraphGap, v.CharSpacing, v.LineSpacing);
 
-    int L = RoundToInt(left), T = RoundToInt(top), R = RoundToInt(left + v.Width), B = RoundToInt(top + v.Height);
+    int L = RoundToInt(left), T = RoundToInt(top), R = RoundToInt(left + v.Width),
+        B = RoundToInt(top + v.Height);
     if (v.Frame.Has(ftLeft)) L += RoundToInt((FW - 1) / 2);
     if (v.Frame.Has(ftRight)) R -= RoundToInt(FW / 2);
     if (v.Frame.Has(ftTop)) T += RoundToInt((FW - 1) / 2);
@@ -130,14 +113,7 @@ void DrawPdfText(TrpPDFPageState& page, TrpPDFFontList& fonts, TrpCustomMemoView
 
     if (v.Color != clNone) {
       out += PdfColorText(v.Color) + " rg\r\n";
-      Num(out, box.X1);
-      out.push_back(' ');
-      Num(out, box.Y2);
-      out.push_back(' ');
-      Num(out, box.Wp);
-      out.push_back(' ');
-      Num(out, box.Hp);
-      out += " re\r\nf\r\n";
+      AppendRectangle(out, box.X1, box.Y2, box.Wp, box.Hp, "f");
     }
     DrawFrameSides(out, v, box);
 

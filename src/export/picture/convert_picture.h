@@ -22,6 +22,8 @@ void ConvertPicture(const TPicture& graphic, QIODevice& target, TrpPictureType t
 // The single encoders, each from a 24-bit image.
 void WritePng(const QImage& image, QIODevice& target);  // with the transparent colour above
 void WriteJpeg(const QImage& image, QIODevice& target);
+// The JPEG file of a 24-bit image (baseline, quality 90, three components).
+QByteArray EncodeJpeg(const QImage& image);
 void WriteEmf(const QImage& image, QIODevice& target);
 
 }  // namespace talaba

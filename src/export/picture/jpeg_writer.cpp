@@ -68,7 +68,7 @@ bool Encode(JpegJob& job) {
 
 }  // namespace
 
-void WriteJpeg(const QImage& image, QIODevice& target) {
+QByteArray EncodeJpeg(const QImage& image) {
   const QImage rgb =
       image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
   if (rgb.isNull()) throw Error(QStringLiteral("cannot make a JPEG image of an empty picture"));
@@ -77,8 +77,9 @@ void WriteJpeg(const QImage& image, QIODevice& target) {
   const bool ok = Encode(job);
   const std::unique_ptr<unsigned char, decltype(&std::free)> owned(job.buffer, &std::free);
   if (!ok) throw Error(QStringLiteral("JPEG image: %1").arg(QString::fromLatin1(job.errors.message)));
-  WriteAll(target, QByteArray::fromRawData(reinterpret_cast<const char*>(job.buffer),
-                                           static_cast<qsizetype>(job.size)));
+  return QByteArray(reinterpret_cast<const char*>(job.buffer), static_cast<qsizetype>(job.size));
 }
+
+void WriteJpeg(const QImage& image, QIODevice& target) { WriteAll(target, EncodeJpeg(image)); }
 
 }  // namespace talaba

@@ -113,7 +113,8 @@ void RtfCellWriter::AppendTextCell(QByteArray& out, const TrpIEMObject& o, doubl
   AppendNumber(out, colors_.ColorIndex(f.Color));
 
   const QString plain = CellTextOf(o);
-  if (!BlankText(plain)) {
+  // The text written for a tagged cell ends with "\\plain", so it is never blank.
+  if (o.TaggedText || !BlankText(plain)) {
     const long long cs = RoundHalfEvenInt(s.LetterGap * 15);
     const double before = s.InsetY + s.LineGap - 1;
     out += "\\sb";

@@ -1,6 +1,7 @@
 #include "export/rtf/rtf_export.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include "core/error.h"
 #include "core/resources.h"
@@ -61,23 +62,21 @@ void TrpRTFExport::EndPage(TrpReportPage& page, int index) {
 
 void TrpRTFExport::EndExport() {
   if (!matrix_) return;
+  const auto release = qScopeGuard([this] { matrix_.reset(); });
   matrix_->BuildGrid();
   try {
     WriteFile();
     if (OpenAfterExport) OpenExportedFile(FileName);
-  } catch (const Error& e) {
-    matrix_.reset();
+  } catch (const std::exception& e) {
     // The writer reports its own file errors the way the report's silent mode asks.
     const TrpSilentMode mode = Report ? Report->SilentMode : TrpSilentMode::simReThrow;
     if (mode == TrpSilentMode::simReThrow) throw;
     if (mode == TrpSilentMode::simSilent) {
-      if (Report) Report->Errors << e.message();
+      if (Report) Report->Errors << ErrorMessageOf(e);
     } else {
-      ShowErrorBox(ResourceText("mbError"), e.message());
+      ShowErrorBox(ResourceText("mbError"), ErrorMessageOf(e));
     }
-    return;
   }
-  matrix_.reset();
 }
 
 void TrpRTFExport::WriteFile() {
@@ -86,7 +85,7 @@ void TrpRTFExport::WriteFile() {
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw Error(QStringLiteral("Cannot create file \"%1\": %2").arg(FileName, file.errorString()));
   RtfDocumentOptions options;
-  options.Title = Report ? Report->Name : QString();
+  options.Title = Report ? Report->Title : QString();
   options.Author = Creator;
   options.CreationTime = CreationTime;
   options.PictureType = PictureType;

@@ -8,6 +8,7 @@
 #include "core/error.h"
 #include "core/form_look.h"
 #include "core/published.h"
+#include "report/template_reader.h"
 #include "export/excel/xls_export.h"
 #include "export/export_loop.h"
 #include "export/pdf/pdf_export.h"
@@ -57,15 +58,11 @@ void Store(QObject& filter, const char* name, const StoredSetting (&settings)[N]
 }  // namespace
 
 QString DefaultTemplateFile() {
+  // The student report ships inside the program; TALABA_TEMPLATE_DIR may hold an edited copy.
   const QString name = QStringLiteral("students.xml");
-  QStringList folders;
-  if (qEnvironmentVariableIsSet("TALABA_TEMPLATE_DIR")) folders << qEnvironmentVariable("TALABA_TEMPLATE_DIR");
-  const QString exe = QCoreApplication::applicationDirPath();
-  folders << exe + QStringLiteral("/templates") << exe + QStringLiteral("/../share/talaba/templates")
-          << QStringLiteral(TALABA_TEMPLATES_DIR);
-  for (const QString& folder : folders)
-    if (QFileInfo::exists(QDir(folder).filePath(name))) return QDir(folder).filePath(name);
-  return QDir(QStringLiteral(TALABA_TEMPLATES_DIR)).filePath(name);
+  const QString folder = qEnvironmentVariable("TALABA_TEMPLATE_DIR");
+  if (!folder.isEmpty() && QFileInfo::exists(QDir(folder).filePath(name))) return QDir(folder).filePath(name);
+  return BuiltInTemplate(name);
 }
 
 TForm4::TForm4(TrpDataSource* report_data, QWidget* parent, const QString& template_file)

@@ -123,40 +123,5 @@ TEST_F(XlsTemplates, ShowcaseKeepsItsPictures) {
   }
 }
 
-// Not run by default: the student report of TALABA_XLS_STUDENTS students (default 10000),
-// prepared and exported; prints the time and memory of the export.
-TEST_F(XlsTemplates, DISABLED_LargeStudentReport) {
-  const int students = qEnvironmentVariableIntValue("TALABA_XLS_STUDENTS") > 0
-                           ? qEnvironmentVariableIntValue("TALABA_XLS_STUDENTS")
-                           : 10000;
-  testing::StudentDb db;
-  db.Add(students);
-  testing::SqlSource source(db.Db());
-  TrpReport report;
-  Prepare(report, "students.xml", &source);
-  TrpXLSExport f;
-  f.FastExport = qEnvironmentVariable("TALABA_XLS_FAST", "1") == QLatin1String("1");
-  auto rss = [] {
-    QFile status(QStringLiteral("/proc/self/status"));
-    double now = 0, peak = 0;
-    if (status.open(QIODevice::ReadOnly))
-      for (const QByteArray& line : status.readAll().split('\n')) {
-        const QList<QByteArray> p = line.simplified().split(' ');
-        if (p.size() > 1 && p[0] == "VmRSS:") now = p[1].toDouble() / 1024;
-        if (p.size() > 1 && p[0] == "VmHWM:") peak = p[1].toDouble() / 1024;
-      }
-    return std::pair{now, peak};
-  };
-  const auto before = rss();
-  QElapsedTimer timer;
-  timer.start();
-  Export(report, f, dir.filePath("large.xlsx"));
-  std::printf(
-      "students %d, pages %d: export %.2f s, %lld bytes; memory before %.0f MB (peak %.0f), peak after %.0f "
-      "MB\n",
-      students, report.PreparedPages().PageCount(), timer.elapsed() / 1000.0, QFileInfo(f.FileName).size(),
-      before.first, before.second, rss().second);
-}
-
 }  // namespace
 }  // namespace talaba

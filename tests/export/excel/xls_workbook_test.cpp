@@ -178,38 +178,5 @@ TEST_F(XlsWorkbook, ShowcaseOfEveryObjectKind) {
   }
 }
 
-// Resident and peak memory of this process in megabytes, from /proc.
-std::pair<double, double> MemoryMb() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  double rss = 0, peak = 0;
-  if (status.open(QIODevice::ReadOnly))
-    for (const QByteArray& line : status.readAll().split('\n')) {
-      const QList<QByteArray> parts = line.simplified().split(' ');
-      if (parts.size() < 2) continue;
-      if (parts[0] == "VmRSS:") rss = parts[1].toDouble() / 1024;
-      if (parts[0] == "VmHWM:") peak = parts[1].toDouble() / 1024;
-    }
-  return {rss, peak};
-}
-
-// Not run by default: exports TALABA_XLS_STUDENTS students (default 10000) and prints the time.
-TEST_F(XlsWorkbook, DISABLED_LargeStudentList) {
-  const int students = qEnvironmentVariableIntValue("TALABA_XLS_STUDENTS")
-                           ? qEnvironmentVariableIntValue("TALABA_XLS_STUDENTS")
-                           : 10000;
-  SmallReport r;
-  BuildStudentList(r, students);
-  TrpXLSExport f;
-  f.FastExport = qEnvironmentVariable("TALABA_XLS_FAST", "1") == QLatin1String("1");
-  const double before = MemoryMb().first;
-  QElapsedTimer timer;
-  timer.start();
-  r.Export(f, "large.xlsx", false);
-  std::printf("students %d: export %.2f s, file %lld bytes, memory %.0f MB with the pages, peak %.0f MB\n",
-              students, timer.elapsed() / 1000.0, QFileInfo(f.FileName).size(), before, MemoryMb().second);
-  if (qEnvironmentVariableIsSet("TALABA_XLS_OUTPUT"))
-    QFile::copy(f.FileName, qEnvironmentVariable("TALABA_XLS_OUTPUT"));
-}
-
 }  // namespace
 }  // namespace talaba

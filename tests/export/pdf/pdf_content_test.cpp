@@ -60,11 +60,13 @@ TEST_F(PdfContent, LinesAndArrows) {
   pages.Append(std::move(page));
   const QByteArray c = Contents().value(0);
   // Horizontal: wings 3.75 points above and below a base 15 points before the tip.
-  EXPECT_TRUE(c.contains("[] 0 d\r\n0 0 0 RG\r\n0.75 w\r\n75.00 767.25 m\r\n225.00 767.25 l\r\nS\r\n"
-                         "[] 0 d\r\n210.00 763.50 m\r\n225.00 767.25 l\r\n210.00 771.00 l\r\nS\r\n"))
+  EXPECT_TRUE(
+      c.contains("[] 0 d\r\n0 0 0 RG\r\n0.75 w\r\n75.00 767.25 m\r\n225.00 767.25 l\r\nS\r\n"
+                 "[] 0 d\r\n210.00 763.50 m\r\n225.00 767.25 l\r\n210.00 771.00 l\r\nS\r\n"))
       << c.toStdString();
   // Vertical, drawn downwards, arrow at the start: the base lies 15 points below the tip.
-  EXPECT_TRUE(c.contains("[6.00 ] 0 d\r\n71.25 677.25 m\r\n75.00 692.25 l\r\n78.75 677.25 l\r\n1 j\r\n0 0 0 rg\r\nb\r\n"))
+  EXPECT_TRUE(c.contains(
+      "[6.00 ] 0 d\r\n71.25 677.25 m\r\n75.00 692.25 l\r\n78.75 677.25 l\r\n1 j\r\n0 0 0 rg\r\nb\r\n"))
       << c.toStdString();
 }
 
@@ -81,10 +83,12 @@ TEST_F(PdfContent, Shapes) {
   add(TrpShapeKind::skDiagonal1, 0, clNone);
   pages.Append(std::move(page));
   const QByteArray c = Contents().value(0);
-  EXPECT_TRUE(c.contains("[] 0 d\r\n0 0 0 RG\r\n0.75 w\r\n1.00 1.00 1.00 rg\r\n0.00 812.25 \r\n75.00 30.00 re\r\nS\r\n"))
+  EXPECT_TRUE(c.contains(
+      "[] 0 d\r\n0 0 0 RG\r\n0.75 w\r\n1.00 1.00 1.00 rg\r\n0.00 812.25 \r\n75.00 30.00 re\r\nS\r\n"))
       << c.toStdString();
   // Curve 1: corners of 3.74 pixels, control points at half of it.
-  EXPECT_TRUE(c.contains("1.00 0.00 0.00 rg\r\n2.81 812.25 m\r\n72.20 812.25 l\r\n73.60 812.25 75.00 813.65 75.00 815.05 c\r\n"))
+  EXPECT_TRUE(c.contains(
+      "1.00 0.00 0.00 rg\r\n2.81 812.25 m\r\n72.20 812.25 l\r\n73.60 812.25 75.00 813.65 75.00 815.05 c\r\n"))
       << c.toStdString();
   EXPECT_TRUE(c.contains("0.00 812.25 m\r\n75.00 842.25 l\r\nS\r\n"));
 }
@@ -124,7 +128,8 @@ TEST_F(PdfContent, RasterisedObjectsAndTheirImages) {
   EXPECT_TRUE(pdf.contains("/XObject << /Im1 "));
   EXPECT_EQ(c.value(0).count("/Im0 Do"), 2);
   EXPECT_TRUE(c.value(0).contains("q\r\n75.00 0 0 37.50 0.00 804.75 cm\r\n/Im0 Do\r\nQ\r\n"));
-  EXPECT_TRUE(c.value(0).startsWith("0.00 w\r\n0.50 0.05 1 RG\r\n0.50 0.05 1 rg\r\n0.00 0.00 m\r\n595.50 0.00 l\r\n"))
+  EXPECT_TRUE(
+      c.value(0).startsWith("0.00 w\r\n0.50 0.05 1 RG\r\n0.50 0.05 1 rg\r\n0.00 0.00 m\r\n595.50 0.00 l\r\n"))
       << c.value(0).left(200).toStdString();
   EXPECT_EQ(c.value(1).count("/Im1 Do"), 2);
   // The page background object is drawn only when asked for.
@@ -163,7 +168,8 @@ TEST_F(PdfContent, TextOperators) {
   EXPECT_TRUE(c.contains("1.50 Tc\r\n")) << c.toStdString();
   EXPECT_EQ(c.count("BT\r\n"), 4);  // R, Right, a and c: the empty line writes nothing
   // Two ruled lines in a box of 40 pixels with lines of 15, below GapY + 1.
-  EXPECT_EQ(c.count("\r\n0.00 679.50 m\r\n150.00 679.50 l\r\n") + c.count("\r\n0.00 668.25 m\r\n"), 2) << c.toStdString();
+  EXPECT_EQ(c.count("\r\n0.00 679.50 m\r\n150.00 679.50 l\r\n") + c.count("\r\n0.00 668.25 m\r\n"), 2)
+      << c.toStdString();
   EXPECT_TRUE(c.contains("/Im0 Do")) << "a tagged text is rasterised";
 
   filter.HTMLTags = false;  // now the tags are text

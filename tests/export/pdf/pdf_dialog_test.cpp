@@ -1,22 +1,22 @@
 // The options dialog: filled from the filter, read back on OK in its fixed order, Unicode
 // document information kept as it is, and the Quality conversion error.
 
-#include "export/pdf/pdf_export_dialog.h"
-
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QApplication>
 #include <QTimer>
-#include <QPushButton>
 
 #include "core/error.h"
+#include "core/published.h"
 #include "export/export_dialog.h"
 #include "export/pdf/pdf_export.h"
+#include "export/pdf/pdf_export_dialog.h"
 #include "report/report.h"
 
 namespace talaba {
@@ -74,7 +74,7 @@ TEST(PdfDialog, ReadsBackOnOk) {
   EXPECT_EQ(f.PermissionValue(), -64);
   EXPECT_EQ(f.PageNumbers, "1,3");
   EXPECT_TRUE(f.EmbeddedFonts);
-  EXPECT_EQ(f.Quality, 100);  // the edit's text, whatever the setting was
+  EXPECT_EQ(f.Quality, 100);                                     // the edit's text, whatever the setting was
   EXPECT_EQ(f.Author, QString::fromUtf8("Oʻqituvchi Ғафуров"));  // no "?" for characters
   EXPECT_TRUE(f.PrintScaling);
 }
@@ -113,7 +113,8 @@ void PressWhenShown(bool ok) {
 
 TEST(PdfDialog, ShowOptionsDialogRunsTheSaveDialog) {
   TrpReport report;
-  report.Name = QStringLiteral("Students");
+  report.Name = QStringLiteral("rpReport1");  // the component name is not the title
+  report.Title = QStringLiteral("Students");
   TrpPDFExport f;
   f.Report = &report;
   f.Outline = true;  // the report's preview has no outline, so this goes
@@ -136,6 +137,53 @@ TEST(PdfDialog, ShowOptionsDialogRunsTheSaveDialog) {
   PressWhenShown(false);
   EXPECT_EQ(f.ShowOptionsDialog(), 2);
   SetSaveDialogRunner({});
+}
+
+TEST(PdfSettings, EveryPublishedSettingIsReachableByName) {
+  const struct {
+    const char* name;
+    const char* value;
+  } cases[] = {
+      {"Compressed", "False"},
+      {"EmbeddedFonts", "True"},
+      {"EmbedFontsIfProtected", "False"},
+      {"SubsetFonts", "False"},
+      {"OpenAfterExport", "True"},
+      {"PrintOptimized", "True"},
+      {"Outline", "True"},
+      {"Background", "True"},
+      {"HTMLTags", "False"},
+      {"Quality", "80"},
+      {"Title", "Roʻyxat"},
+      {"Author", "Dekanat"},
+      {"Subject", "S"},
+      {"Keywords", "k1 k2"},
+      {"Creator", "C"},
+      {"Producer", "P"},
+      {"UserPassword", "u"},
+      {"OwnerPassword", "o"},
+      {"ProtectionFlags", "ePrint,eCopy"},
+      {"HideToolbar", "True"},
+      {"HideMenubar", "True"},
+      {"HideWindowUI", "True"},
+      {"FitWindow", "True"},
+      {"CenterWindow", "True"},
+      {"PrintScaling", "True"},
+      {"CheckboxAsShape", "True"},
+      {"ExportNotPrintable", "True"},
+      {"DefaultPath", "/tmp"},
+      {"ShowDialog", "False"},
+  };
+  TrpPDFExport f;
+  for (const auto& c : cases) {
+    SetPublished(f, c.name, QString::fromUtf8(c.value));
+    EXPECT_EQ(GetPublished(f, c.name), QString::fromUtf8(c.value)) << c.name;
+  }
+  EXPECT_EQ(f.PermissionValue(), -64 + 4 + 16);
+  EXPECT_THROW(SetPublished(f, "ProtectionFlags", "ePrnt"), Error);
+  EXPECT_EQ(f.Description(), "PDF file");
+  EXPECT_EQ(f.DefaultExtension, ".pdf");
+  EXPECT_EQ(f.FileTypeFilter, "Adobe PDF file (*.pdf)|*.pdf");
 }
 
 }  // namespace

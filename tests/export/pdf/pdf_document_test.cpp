@@ -36,8 +36,9 @@ QByteArray Expected(const QList<QByteArray>& objects, const QList<int>& numbers,
   out += "xref\r\n0 " + QByteArray::number(int(offsets.size())) + "\r\n0000000000 65535 f\r\n";
   for (size_t n = 1; n < offsets.size(); ++n)
     out += QByteArray::number(offsets[n]).rightJustified(10, '0') + " 00000 n\r\n";
-  out += "trailer\r\n<<\r\n/Size " + QByteArray::number(int(offsets.size())) + "\r\n/Root " + QByteArray::number(root) +
-         " 0 R\r\n/Info " + QByteArray::number(info) + " 0 R\r\n/ID [<" + QByteArray(32, 'x') + "><" + QByteArray(32, 'x') + ">]\r\n>>\r\nstartxref\r\n" +
+  out += "trailer\r\n<<\r\n/Size " + QByteArray::number(int(offsets.size())) + "\r\n/Root " +
+         QByteArray::number(root) + " 0 R\r\n/Info " + QByteArray::number(info) + " 0 R\r\n/ID [<" +
+         QByteArray(32, 'x') + "><" + QByteArray(32, 'x') + ">]\r\n>>\r\nstartxref\r\n" +
          QByteArray::number(xref) + "\r\n%%EOF\r\n";
   return out;
 }
@@ -45,10 +46,12 @@ QByteArray Expected(const QList<QByteArray>& objects, const QList<int>& numbers,
 const QByteArray kInfo =
     "<<\r\n/Title <FEFF>\r\n/Author <FEFF00540061006C006100620061>\r\n"
     "/Subject <FEFF00540061006C00610062006100200050004400460020006500780070006F00720074>\r\n"
-    "/Keywords <FEFF>\r\n/Creator <FEFF>\r\n/Producer <FEFF>\r\n/CreationDate (D:00000000000000)\r\n/ModDate (D:00000000000000)\r\n>>\r\n"
+    "/Keywords <FEFF>\r\n/Creator <FEFF>\r\n/Producer <FEFF>\r\n/CreationDate (D:00000000000000)\r\n/ModDate "
+    "(D:00000000000000)\r\n>>\r\n"
     "endobj\r\n";
 const QByteArray kCatalog =
-    "<<\r\n/Type /Catalog\r\n/Pages 1 0 R\r\n/PageMode /UseNone\r\n/ViewerPreferences <<\r\n/PrintScaling /None\r\n"
+    "<<\r\n/Type /Catalog\r\n/Pages 1 0 R\r\n/PageMode /UseNone\r\n/ViewerPreferences <<\r\n/PrintScaling "
+    "/None\r\n"
     ">>\r\n>>\r\nendobj\r\n";
 
 class PdfDocument : public ::testing::Test {
@@ -73,8 +76,8 @@ TEST_F(PdfDocument, OneEmptyPageObjectByObject) {
       {"2 0 obj\r\n<< /Length 0 >>\r\nstream\r\nendstream\r\nendobj\r\n",
        "3 0 obj\r\n<<\r\n/Type /Page\r\n/Parent 1 0 R\r\n/MediaBox [0 0 595.50 842.25 ]\r\n/Resources <<\r\n"
        "/Font << >>\r\n/ProcSet [/PDF /Text /ImageC ]\r\n>>\r\n/Contents 2 0 R\r\n>>\r\nendobj\r\n",
-       "1 0 obj\r\n<<\r\n/Type /Pages\r\n/Kids [3 0 R ]\r\n/Count 1\r\n>>\r\nendobj\r\n", "4 0 obj\r\n" + kInfo,
-       "5 0 obj\r\n" + kCatalog},
+       "1 0 obj\r\n<<\r\n/Type /Pages\r\n/Kids [3 0 R ]\r\n/Count 1\r\n>>\r\nendobj\r\n",
+       "4 0 obj\r\n" + kInfo, "5 0 obj\r\n" + kCatalog},
       {2, 3, 1, 4, 5}, 5, 4);
   EXPECT_EQ(pdf.toStdString(), expected.toStdString());
   EXPECT_EQ(filter.DocumentId().size(), 32u);
@@ -84,8 +87,8 @@ TEST_F(PdfDocument, OneEmptyPageObjectByObject) {
 TEST_F(PdfDocument, NoPages) {
   const QByteArray pdf = Normalise(Export(), filter.DocumentId());
   const QByteArray expected =
-      Expected({"1 0 obj\r\n<<\r\n/Type /Pages\r\n/Kids []\r\n/Count 0\r\n>>\r\nendobj\r\n", "2 0 obj\r\n" + kInfo,
-                "3 0 obj\r\n" + kCatalog},
+      Expected({"1 0 obj\r\n<<\r\n/Type /Pages\r\n/Kids []\r\n/Count 0\r\n>>\r\nendobj\r\n",
+                "2 0 obj\r\n" + kInfo, "3 0 obj\r\n" + kCatalog},
                {1, 2, 3}, 3, 2);
   EXPECT_EQ(pdf.toStdString(), expected.toStdString());
   EXPECT_EQ(RunTool("qpdf", {"--check", file}).exitCode, 0);
@@ -100,12 +103,14 @@ TEST_F(PdfDocument, MediaBoxAndViewerPreferences) {
   r.pages->Append(std::move(landscape));
   filter.Title = QStringLiteral("T");
   filter.PrintScaling = true;
-  filter.HideToolbar = filter.HideMenubar = filter.HideWindowUI = filter.FitWindow = filter.CenterWindow = true;
+  filter.HideToolbar = filter.HideMenubar = filter.HideWindowUI = filter.FitWindow = filter.CenterWindow =
+      true;
   const QByteArray pdf = Export();
   EXPECT_TRUE(pdf.contains("/MediaBox [0 0 595.50 842.25 ]\r\n"));
   EXPECT_TRUE(pdf.contains("/MediaBox [0 0 842.25 595.50 ]\r\n"));
-  EXPECT_TRUE(pdf.contains("/ViewerPreferences <<\r\n/DisplayDocTitle true\r\n/HideToolbar true\r\n/HideMenubar true\r\n"
-                           "/HideWindowUI true\r\n/FitWindow true\r\n/CenterWindow true\r\n>>\r\n"));
+  EXPECT_TRUE(pdf.contains(
+      "/ViewerPreferences <<\r\n/DisplayDocTitle true\r\n/HideToolbar true\r\n/HideMenubar true\r\n"
+      "/HideWindowUI true\r\n/FitWindow true\r\n/CenterWindow true\r\n>>\r\n"));
   EXPECT_TRUE(pdf.contains("/Title <FEFF0054>\r\n"));
   const ToolResult info = RunTool("pdfinfo", {file});
   EXPECT_TRUE(info.out.contains(QRegularExpression("Pages: +2\\n"))) << info.out.toStdString();
@@ -141,7 +146,9 @@ TEST_F(PdfDocument, FrameOfOneSide) {
   TrpPDFPageGeometry g{595.5, 842.25, 0.5, 0.5};
   std::string out;
   DrawFrameSides(out, view, TrpPDFBox::Of(view, g));
-  EXPECT_EQ(out, "1.00 0.00 0.00 RG\r\n1.00 0.00 0.00 RG\r\n[] 0 d\r\n0.75 w\r\n0.50 826.75 m\r\n75.50 826.75 l\r\nS\r\n");
+  EXPECT_EQ(out,
+            "1.00 0.00 0.00 RG\r\n1.00 0.00 0.00 RG\r\n[] 0 d\r\n0.75 w\r\n0.50 826.75 m\r\n75.50 826.75 "
+            "l\r\nS\r\n");
   view.Frame.Typ = 0;
   out.clear();
   DrawFrameSides(out, view, TrpPDFBox::Of(view, g));
@@ -153,7 +160,8 @@ TEST_F(PdfDocument, FrameOfOneSide) {
 TEST_F(PdfDocument, OutlineNumbering) {
   // Four empty pages and the information dictionary: objects 1 to 10, the outline from 11 on.
   for (int p = 0; p < 4; ++p) r.pages->Append(std::make_unique<TrpReportPage>());
-  TrpOutlineNode a{QStringLiteral("A"), 0, 0, {{QStringLiteral("A1"), 1, 100, {}}, {QStringLiteral("A2"), 2, 0, {}}}};
+  TrpOutlineNode a{
+      QStringLiteral("A"), 0, 0, {{QStringLiteral("A1"), 1, 100, {}}, {QStringLiteral("A2"), 2, 0, {}}}};
   r.pages->Outline().Children = {a, {QStringLiteral("B"), 3, 40, {}}};
   filter.Outline = true;
   filter.Compressed = false;
@@ -162,12 +170,15 @@ TEST_F(PdfDocument, OutlineNumbering) {
     const qsizetype at = pdf.indexOf("\r\n" + QByteArray::number(n) + " 0 obj\r\n");
     return pdf.mid(at + 2, pdf.indexOf("endobj", at) - at - 2);
   };
-  EXPECT_EQ(object(11), "11 0 obj\r\n<<\r\n/Type /Outlines\r\n/Count 2\r\n/First 12 0 R\r\n/Last 15 0 R\r\n>>\r\n");
+  EXPECT_EQ(object(11),
+            "11 0 obj\r\n<<\r\n/Type /Outlines\r\n/Count 2\r\n/First 12 0 R\r\n/Last 15 0 R\r\n>>\r\n");
   EXPECT_EQ(object(12),
-            "12 0 obj\r\n<<\r\n/Title <FEFF0041>\r\n/Parent 11 0 R\r\n/Next 15 0 R\r\n/First 13 0 R\r\n/Last 14 0 R\r\n"
+            "12 0 obj\r\n<<\r\n/Title <FEFF0041>\r\n/Parent 11 0 R\r\n/Next 15 0 R\r\n/First 13 0 R\r\n/Last "
+            "14 0 R\r\n"
             "/Count 2\r\n/Dest [3 0 R /XYZ 0 842 0]\r\n>>\r\n");
-  EXPECT_EQ(object(13), "13 0 obj\r\n<<\r\n/Title <FEFF00410031>\r\n/Parent 12 0 R\r\n/Next 14 0 R\r\n"
-                        "/Dest [5 0 R /XYZ 0 767 0]\r\n>>\r\n");
+  EXPECT_EQ(object(13),
+            "13 0 obj\r\n<<\r\n/Title <FEFF00410031>\r\n/Parent 12 0 R\r\n/Next 14 0 R\r\n"
+            "/Dest [5 0 R /XYZ 0 767 0]\r\n>>\r\n");
   EXPECT_TRUE(object(15).contains("/Prev 12 0 R\r\n"));
   EXPECT_TRUE(pdf.contains("/PageMode /UseOutlines\r\n/Outlines 11 0 R\r\n"));
   EXPECT_EQ(CheckXref(pdf), QString());
@@ -178,7 +189,8 @@ TEST_F(PdfDocument, OutlineNumbering) {
   EXPECT_TRUE(part.contains("/PageMode /UseOutlines\r\n/ViewerPreferences"));
   r.pages->Outline().Children.push_back({QStringLiteral("C"), 2, 0, {}});
   const QByteArray third = Export({1, 2});
-  EXPECT_TRUE(third.contains("/Title <FEFF0043>\r\n/Parent 7 0 R\r\n/Dest [5 0 R /XYZ 0 842 0]")) << third.toStdString();
+  EXPECT_TRUE(third.contains("/Title <FEFF0043>\r\n/Parent 7 0 R\r\n/Dest [5 0 R /XYZ 0 842 0]"))
+      << third.toStdString();
 }
 
 TEST_F(PdfDocument, LinkAnnotations) {
@@ -199,9 +211,10 @@ TEST_F(PdfDocument, LinkAnnotations) {
   const QByteArray pdf = Export();
   // Four links (the unknown anchor gives none), reserved while page 1 was drawn.
   EXPECT_TRUE(pdf.contains("/Annots [\r\n2 0 R\r\n3 0 R\r\n4 0 R\r\n5 0 R\r\n]\r\n")) << pdf.toStdString();
-  EXPECT_TRUE(pdf.contains("/Border [16 16 0]\r\n/Dest [11 0 R /XYZ null 617 null]\r\n"));  // third page, 300 px
+  EXPECT_TRUE(
+      pdf.contains("/Border [16 16 0]\r\n/Dest [11 0 R /XYZ null 617 null]\r\n"));  // third page, 300 px
   EXPECT_TRUE(pdf.contains("/Border [16 16 0]\r\n/Dest [9 0 R /XYZ null 842 null]\r\n"));  // @2
-  EXPECT_TRUE(pdf.contains("/Border [16 16 0]\r\n>>\r\n"));                                 // @99
+  EXPECT_TRUE(pdf.contains("/Border [16 16 0]\r\n>>\r\n"));                                // @99
   EXPECT_TRUE(pdf.contains("/URI (https://example.uz/a(b)c)\r\n/Type /Action\r\n/S /URI\r\n"));
   EXPECT_TRUE(pdf.contains("/Rect [36.35 790.90 111.35 805.90]\r\n"));
   EXPECT_EQ(CheckXref(pdf), QString());

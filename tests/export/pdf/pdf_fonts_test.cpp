@@ -90,9 +90,11 @@ TEST_F(PdfFonts, EmbeddingWholeSubsetOrNot) {
     filter.SubsetFonts = c.subset;
     Export();
     const QString fonts = Fonts();
-    EXPECT_TRUE(fonts.contains(QRegularExpression(QString("DejaVu.*CID TrueType +Identity-H +%1").arg(c.dejavu))))
+    EXPECT_TRUE(
+        fonts.contains(QRegularExpression(QString("DejaVu.*CID TrueType +Identity-H +%1").arg(c.dejavu))))
         << fonts.toStdString();
-    EXPECT_TRUE(fonts.contains(QRegularExpression(QString("Arial.*CID TrueType +Identity-H +%1").arg(c.arial))))
+    EXPECT_TRUE(
+        fonts.contains(QRegularExpression(QString("Arial.*CID TrueType +Identity-H +%1").arg(c.arial))))
         << fonts.toStdString();
     const ToolResult check = RunTool("qpdf", {"--check", file});
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
@@ -129,7 +131,8 @@ TEST_F(PdfFonts, CollectionAndCffFaces) {
       EXPECT_FALSE(pdf.contains("ttcf")) << c.face;  // never a whole collection
       EXPECT_TRUE(pdf.contains(c.program)) << c.face;
       const QString fonts = Fonts();
-      EXPECT_TRUE(fonts.contains(QRegularExpression(QString("%1 +Identity-H +yes").arg(c.type)))) << fonts.toStdString();
+      EXPECT_TRUE(fonts.contains(QRegularExpression(QString("%1 +Identity-H +yes").arg(c.type))))
+          << fonts.toStdString();
       EXPECT_EQ(MutoolComplaints(file, dir.filePath("p%d.png")).toStdString(), "") << c.face << subset;
       EXPECT_TRUE(Text().contains(QString::fromUtf8(c.text))) << c.face << Text().toStdString();
       const ToolResult check = RunTool("qpdf", {"--check", file});
@@ -147,14 +150,16 @@ TEST_F(PdfFonts, ToUnicodeGivesEveryGlyphItsCharacters) {
   Add(QString::fromUtf8("Oʻrinboyev Gʻani — Ўринбоев Ғани"), "Arial");
   filter.Compressed = false;
   const QByteArray pdf = Export();
-  EXPECT_TRUE(pdf.contains("> <00660069>\r\n") || pdf.contains("> <006600660069>\r\n")) << "no ligature mapped";
+  EXPECT_TRUE(pdf.contains("> <00660069>\r\n") || pdf.contains("> <006600660069>\r\n"))
+      << "no ligature mapped";
   const QString text = Text();
   EXPECT_TRUE(text.contains("office finance")) << text.toStdString();
   EXPECT_TRUE(text.contains(QString::fromUtf8("Oʻrinboyev Gʻani — Ўринбоев Ғани"))) << text.toStdString();
   const ToolResult raw = RunTool("pdftotext", {"-raw", file, "-"});
   EXPECT_TRUE(raw.out.contains(QString::fromUtf8("שלום")) && raw.out.contains(QString::fromUtf8("עולם")))
       << raw.out.toStdString();
-  const ToolResult py = PyPdf("import sys,pypdf\nprint(pypdf.PdfReader(sys.argv[1]).pages[0].extract_text())", file);
+  const ToolResult py =
+      PyPdf("import sys,pypdf\nprint(pypdf.PdfReader(sys.argv[1]).pages[0].extract_text())", file);
   EXPECT_TRUE(py.out.contains("office finance")) << py.out.toStdString();
 }
 

@@ -7,8 +7,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "report/paint.h"
 #include "pdf_test_util.h"
+#include "report/paint.h"
 
 namespace talaba {
 namespace {
@@ -21,13 +21,15 @@ std::unique_ptr<TrpReportPage> ShowcasePage() {
   band.Top = 20;
   const TrpHAlign aligns[] = {TrpHAlign::haLeft, TrpHAlign::haCenter, TrpHAlign::haRight};
   for (int i = 0; i < 3; ++i) {
-    TrpMemoView* m = AddMemo(band, 10, 10 + 40 * i, 300, 32, QString::fromUtf8("Oʻquvchi Gʻanijon Иванов"), "Arial", 12);
+    TrpMemoView* m =
+        AddMemo(band, 10, 10 + 40 * i, 300, 32, QString::fromUtf8("Oʻquvchi Gʻanijon Иванов"), "Arial", 12);
     m->HAlign = aligns[i];
     m->Frame.Typ = ftAll;
     m->Frame.SetWidth(2);
     m->Color = RGBColor(255, 240, 200);
   }
-  TrpMemoView* multi = AddMemo(band, 330, 10, 200, 110, QStringLiteral("First line\nSecond line\nThird"), "Times New Roman", 14);
+  TrpMemoView* multi = AddMemo(band, 330, 10, 200, 110, QStringLiteral("First line\nSecond line\nThird"),
+                               "Times New Roman", 14);
   multi->VAlign = TrpVAlign::vaCenter;
   multi->Frame.Typ = ftTop | ftBottom;
   multi->Frame.SetColor(clBlue);
@@ -35,8 +37,9 @@ std::unique_ptr<TrpReportPage> ShowcasePage() {
   shadow->Frame.Typ = ftAll;
   shadow->Frame.DropShadow = true;
   shadow->Font.Style = fsBold | fsUnderline;
-  const TrpShapeKind kinds[] = {TrpShapeKind::skRectangle, TrpShapeKind::skRoundRectangle, TrpShapeKind::skEllipse,
-                                TrpShapeKind::skTriangle,  TrpShapeKind::skDiamond,        TrpShapeKind::skDiagonal1,
+  const TrpShapeKind kinds[] = {TrpShapeKind::skRectangle, TrpShapeKind::skRoundRectangle,
+                                TrpShapeKind::skEllipse,   TrpShapeKind::skTriangle,
+                                TrpShapeKind::skDiamond,   TrpShapeKind::skDiagonal1,
                                 TrpShapeKind::skDiagonal2};
   for (int i = 0; i < 7; ++i) {
     auto s = std::make_unique<TrpShapeView>();
@@ -115,7 +118,8 @@ TEST(PdfPlacement, PdfPageMatchesThePaintedPage) {
   const QString file = dir.filePath("showcase.pdf");
   TrpPDFExport filter;
   ExportPages(filter, pages, file);
-  const ToolResult render = RunTool("pdftoppm", {"-r", "96", "-png", "-singlefile", file, dir.filePath("pdf")});
+  const ToolResult render =
+      RunTool("pdftoppm", {"-r", "96", "-png", "-singlefile", file, dir.filePath("pdf")});
   ASSERT_EQ(render.exitCode, 0) << render.err.toStdString();
   const QImage fromPdf(dir.filePath("pdf.png"));
   std::unique_ptr<TrpReportPage> page = pages.PageAt(0);

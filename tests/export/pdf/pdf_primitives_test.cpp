@@ -13,9 +13,10 @@ TEST(PdfPrimitives, FormatPdfNumber) {
     double value;
     const char* text;
   } cases[] = {
-      {595.5, "595.50"}, {0, "0.00"},      {842.25, "842.25"}, {-3.5, "-3.50"},  {0.125, "0.13"},
-      {0.625, "0.63"},   {-0.125, "-0.13"}, {1.005, "1.00"},    {9.995, "9.99"},  {99.999, "100.00"},
-      {-0.001, "0.00"},  {1234567.891, "1234567.89"},           {0.375, "0.38"},  {1e-12, "0.00"},
+      {595.5, "595.50"}, {0, "0.00"},        {842.25, "842.25"}, {-3.5, "-3.50"},
+      {0.125, "0.13"},   {0.625, "0.63"},    {-0.125, "-0.13"},  {1.005, "1.00"},
+      {9.995, "9.99"},   {99.999, "100.00"}, {-0.001, "0.00"},   {1234567.891, "1234567.89"},
+      {0.375, "0.38"},   {1e-12, "0.00"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatPdfNumber(c.value), c.text) << c.value;
 }
@@ -75,7 +76,7 @@ TEST(PdfPrimitives, PermissionValues) {
     bool print, modify, copy, annot;
     int value;
   } cases[] = {
-      {false, false, false, false, -64}, {true, true, true, true, -4},    {true, false, false, false, -60},
+      {false, false, false, false, -64}, {true, true, true, true, -4},     {true, false, false, false, -60},
       {false, true, false, false, -56},  {false, false, true, false, -48}, {false, false, false, true, -32},
       {true, false, true, false, -44},
   };
@@ -87,12 +88,9 @@ TEST(PdfPrimitives, LinkAddressForms) {
     const char* address;
     const char* text;
   } cases[] = {
-      {"a(b)c", "(a(b)c)"},
-      {"a)b(", "<0061002900620028>"},
-      {"((a)", "<0028002800610029>"},
-      {"http://x.uz/a b", "(http://x.uz/a b)"},
-      {"o\u02BB", "<006F02BB>"},
-      {"tab\there", "<00740061006200090068006500720065>"},
+      {"a(b)c", "(a(b)c)"},           {"a)b(", "<0061002900620028>"},
+      {"((a)", "<0028002800610029>"}, {"http://x.uz/a b", "(http://x.uz/a b)"},
+      {"o\u02BB", "<006F02BB>"},      {"tab\there", "<00740061006200090068006500720065>"},
   };
   for (const auto& c : cases) EXPECT_EQ(AddressText(QString::fromUtf8(c.address)), c.text) << c.address;
 }

@@ -15,9 +15,9 @@ namespace {
 using namespace pdftest;
 
 const char* const kNames[] = {
-    "Abdullayev Jasur", "Oʻrinboyeva Gʻuncha", "Gʻofurov Oʻtkir",  "Иванов Сергей",   "Ўринбоев Ғайрат",
-    "Karimova Shahnoza", "Toʻxtayev Bekzod",   "Qodirov Sardor",   "Петрова Анна",     "Yoʻldosheva Nilufar",
-    "Xoʻjayev Gʻayrat",  "Raximov Doniyor",    "Sobirova Dilnoza", "Шарипов Ўткир",    "Nazarov Ulugʻbek",
+    "Abdullayev Jasur",  "Oʻrinboyeva Gʻuncha", "Gʻofurov Oʻtkir",  "Иванов Сергей", "Ўринбоев Ғайрат",
+    "Karimova Shahnoza", "Toʻxtayev Bekzod",    "Qodirov Sardor",   "Петрова Анна",  "Yoʻldosheva Nilufar",
+    "Xoʻjayev Gʻayrat",  "Raximov Doniyor",     "Sobirova Dilnoza", "Шарипов Ўткир", "Nazarov Ulugʻbek",
 };
 const char* const kRtlName = "אברהם כהן";
 
@@ -63,7 +63,8 @@ std::unique_ptr<TrpPageList> StudentPages(int rows, int perPage) {
 }
 
 QString ExpectedName(int row) {
-  return row % 7 == 6 ? QString::fromUtf8(kRtlName) : QString::fromUtf8(kNames[row % 15]) + QString::number(row);
+  return row % 7 == 6 ? QString::fromUtf8(kRtlName)
+                      : QString::fromUtf8(kNames[row % 15]) + QString::number(row);
 }
 
 TEST(PdfReaders, StudentListInEveryFileForm) {
@@ -102,13 +103,14 @@ TEST(PdfReaders, StudentListInEveryFileForm) {
 
     const QString info = RunTool("pdfinfo", upw + QStringList{file}).out;
     EXPECT_TRUE(info.contains(QRegularExpression("Pages: +3\\n"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression("Page size: +595.5 x 842.25 pts \\(A4\\)"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QString::fromUtf8("Title:") )) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size: +595.5 x 842.25 pts \\(A4\\)")))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QString::fromUtf8("Title:"))) << info.toStdString();
 
     // Arial is Liberation Sans here: embedded whatever the setting, as a subset when asked.
     const QString fonts = RunTool("pdffonts", upw + QStringList{file}).out;
-    EXPECT_TRUE(fonts.contains(QRegularExpression(QString("Arial,Bold +CID TrueType +Identity-H +yes +%1")
-                                                      .arg(c.subset ? "yes" : "no"))))
+    EXPECT_TRUE(fonts.contains(QRegularExpression(
+        QString("Arial,Bold +CID TrueType +Identity-H +yes +%1").arg(c.subset ? "yes" : "no"))))
         << fonts.toStdString();
     EXPECT_TRUE(fonts.contains(QRegularExpression("\\bArial +CID TrueType"))) << fonts.toStdString();
 

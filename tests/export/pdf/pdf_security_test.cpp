@@ -54,9 +54,9 @@ TEST_F(PdfSecurity, PasswordsOpenTheDocumentAsTheyShould) {
     int pypdfKind;  // 0 refused, 1 user, 2 owner
     bool qpdfOpens;
   } cases[] = {
-      {"talaba", "", "talaba", 2, true},    // the owner password becomes the user password
+      {"talaba", "", "talaba", 2, true},  // the owner password becomes the user password
       {"talaba", "", "", 0, false},
-      {"", "dekan", "", 1, true},           // no user password: opens, permissions apply
+      {"", "dekan", "", 1, true},  // no user password: opens, permissions apply
       {"", "dekan", "dekan", 2, true},
       {"talaba", "dekan", "talaba", 1, true},
       {"talaba", "dekan", "dekan", 2, true},
@@ -74,10 +74,12 @@ TEST_F(PdfSecurity, PasswordsOpenTheDocumentAsTheyShould) {
     EXPECT_EQ(lines.value(0).toInt(), c.pypdfKind) << label.toStdString() << py.out.toStdString();
     if (c.pypdfKind) {
       EXPECT_EQ(lines.value(1), QString::fromUtf8("Talabalar roʻyxati")) << label.toStdString();
-      EXPECT_TRUE(py.out.contains(QString::fromUtf8("Gʻulomov Oʻtkir (sir)"))) << label.toStdString() << py.out.toStdString();
+      EXPECT_TRUE(py.out.contains(QString::fromUtf8("Gʻulomov Oʻtkir (sir)")))
+          << label.toStdString() << py.out.toStdString();
     }
     const ToolResult check = RunTool("qpdf", {"--check", "--password=" + QString::fromUtf8(c.tryWith), file});
-    EXPECT_EQ(check.exitCode == 0, c.qpdfOpens) << label.toStdString() << check.out.toStdString() << check.err.toStdString();
+    EXPECT_EQ(check.exitCode == 0, c.qpdfOpens)
+        << label.toStdString() << check.out.toStdString() << check.err.toStdString();
     if (c.qpdfOpens) {
       EXPECT_FALSE(check.err.contains("WARNING")) << check.err.toStdString();
     }
@@ -117,9 +119,10 @@ TEST_F(PdfSecurity, PermissionsAsAskedFor) {
     EXPECT_EQ(allowed("modify annotations"), c.annotate) << c.p;
     // Bits 9 to 12 are always granted.
     EXPECT_TRUE(allowed("modify document assembly")) << c.p;
-    const ToolResult py = PyPdf("import sys,pypdf\nr=pypdf.PdfReader(sys.argv[1]);r.decrypt('u')\n"
-                                "print(r.decode_permissions(r.trailer['/Encrypt']['/P'])['print'])",
-                                file);
+    const ToolResult py = PyPdf(
+        "import sys,pypdf\nr=pypdf.PdfReader(sys.argv[1]);r.decrypt('u')\n"
+        "print(r.decode_permissions(r.trailer['/Encrypt']['/P'])['print'])",
+        file);
     EXPECT_EQ(py.out.trimmed(), c.print ? "True" : "False") << py.err.toStdString();
   }
 }
@@ -137,12 +140,15 @@ TEST_F(PdfSecurity, StringsAndFontsOfAnEncryptedDocument) {
   EXPECT_TRUE(pdf.contains("\r\n/CreationDate ("));
   EXPECT_FALSE(pdf.contains("(D:"));
   EXPECT_FALSE(pdf.contains("example.uz"));
-  EXPECT_TRUE(pdf.contains("/Encrypt <<\r\n/Filter /Standard\r\n/V 2\r\n/R 3\r\n/Length 128\r\n/P -4\r\n/O ("));
+  EXPECT_TRUE(
+      pdf.contains("/Encrypt <<\r\n/Filter /Standard\r\n/V 2\r\n/R 3\r\n/Length 128\r\n/P -4\r\n/O ("));
   // The first ID is the one the keys were made with: qpdf decrypts every stream with it.
-  const ToolResult plain = RunTool("qpdf", {"--password=u", "--decrypt", "--qdf", file, dir.filePath("plain.pdf")});
+  const ToolResult plain =
+      RunTool("qpdf", {"--password=u", "--decrypt", "--qdf", file, dir.filePath("plain.pdf")});
   EXPECT_EQ(plain.exitCode, 0) << plain.err.toStdString();
   const QByteArray decrypted = ReadFile(dir.filePath("plain.pdf"));
-  EXPECT_TRUE(decrypted.contains("/URI (https://example.uz/q?a=\\(1\\))")) << decrypted.mid(decrypted.indexOf("/URI"), 60).toStdString();
+  EXPECT_TRUE(decrypted.contains("/URI (https://example.uz/q?a=\\(1\\))"))
+      << decrypted.mid(decrypted.indexOf("/URI"), 60).toStdString();
   EXPECT_TRUE(decrypted.contains("/FontFile2"));
   EXPECT_TRUE(decrypted.contains("beginbfchar"));
   const ToolResult fonts = RunTool("pdffonts", {"-upw", "u", file});

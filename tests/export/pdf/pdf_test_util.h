@@ -32,8 +32,8 @@ inline ToolResult RunTool(const QString& program, const QStringList& args, const
   if (!input.isEmpty()) p.write(input);
   p.closeWriteChannel();
   p.waitForFinished(60000);
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-          QString::fromUtf8(p.readAllStandardError())};
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+          QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 // Runs a short pypdf script with the file name as sys.argv[1]; Debian's interpreter has pypdf.
@@ -60,7 +60,8 @@ inline QByteArray ReadFile(const QString& name) {
 }
 
 inline TrpMemoView* AddMemo(TrpComponent& band, double left, double top, double width, double height,
-                            const QString& text, const QString& face = QStringLiteral("Arial"), int size = 10) {
+                            const QString& text, const QString& face = QStringLiteral("Arial"),
+                            int size = 10) {
   auto memo = std::make_unique<TrpMemoView>();
   memo->Left = left;
   memo->Top = top;

@@ -105,6 +105,22 @@ TEST(RtfDocument, TextIsEscapedEncodedAndBrokenIntoLines) {
   EXPECT_TRUE(rtf.contains(" \\{a\\}\\\\ \\u233\\'3f\\line\r\n\\u1086\\'3f\\u699\\'3f\\cell}")) << rtf.constData();
 }
 
+TEST(RtfDocument, TaggedTextBecomesRunsAndKeepsItsParagraphFormatting) {
+  Document d;
+  TrpMemoView& m = d.Text({40, 40, 200, 20}, "a<b>b</b>c");
+  m.AllowHTMLTags = true;
+  TrpMemoView& empty = d.Text({40, 60, 200, 20}, "<b></b>");
+  empty.AllowHTMLTags = true;
+  d.PlaceAll();
+  d.EndPage(0);
+  const QByteArray rtf = d.Write();
+  // The run colour starts at the cell's fill (none, so white): the text colour comes first.
+  EXPECT_TRUE(rtf.contains("\\slmult0 \\cf2 a\\b b\\b0 c\\plain\\cell}")) << rtf.constData();
+  // A tagged text ends with "\plain", so even one without characters gets its paragraph
+  // formatting, and its tags give no character.
+  EXPECT_TRUE(rtf.contains("\\slmult0 \\cf2 \\plain\\cell}")) << rtf.constData();
+}
+
 TEST(RtfDocument, FramesWriteTheirSidesTopLeftBottomRight) {
   Document d;
   TrpMemoView& m = d.Text({40, 40, 100, 20}, "x");
