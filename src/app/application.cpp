@@ -6,6 +6,7 @@
 
 #include "app/cli_args.h"
 #include "app/report_commands.h"
+#include "app/startup_probe.h"
 #include "core/exception_handler.h"
 
 namespace talaba {
@@ -45,6 +46,7 @@ std::unique_ptr<TTalabaWindows> StartApplication(const QString& db_option) {
     w->Form4->hide();
     QCoreApplication::quit();
   });
+  if (StartupProbeWanted()) ArmStartupProbe(*form1.DBGrid1());
   form1.show();
   return windows;
 }

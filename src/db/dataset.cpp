@@ -223,8 +223,9 @@ void TADOQuery::FetchBlock(int row) const {
   }
   Execute(query);
   ++block_reads_;
+  const std::vector<int> columns = ColumnsOf(query);
   while (query.next()) {
-    Row values = RowFromRecord(query);
+    Row values = RowFromColumns(query, columns);
     cache_.insert(values.at(key_field_).toLongLong(), std::move(values));
   }
   const bool failed = query.lastError().isValid();
@@ -242,12 +243,20 @@ void TADOQuery::FetchBlock(int row) const {
 }
 
 TADOQuery::Row TADOQuery::RowFromRecord(const QSqlQuery& query) const {
+  return RowFromColumns(query, ColumnsOf(query));
+}
+
+std::vector<int> TADOQuery::ColumnsOf(const QSqlQuery& query) const {
   const QSqlRecord record = query.record();
+  std::vector<int> columns(static_cast<size_t>(FieldCount()));
+  for (int f = 0; f < FieldCount(); ++f) columns[static_cast<size_t>(f)] = record.indexOf(fields_[f]);
+  return columns;
+}
+
+TADOQuery::Row TADOQuery::RowFromColumns(const QSqlQuery& query, const std::vector<int>& columns) const {
   Row values(FieldCount());
-  for (int f = 0; f < FieldCount(); ++f) {
-    const int column = record.indexOf(fields_[f]);
-    if (column >= 0) values[f] = query.value(column);
-  }
+  for (int f = 0; f < FieldCount(); ++f)
+    if (const int column = columns[static_cast<size_t>(f)]; column >= 0) values[f] = query.value(column);
   return values;
 }
 

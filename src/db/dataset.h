@@ -119,6 +119,9 @@ class TADOQuery : public QObject {
   const Row& StoredRow(int row) const;
   void FetchBlock(int row) const;
   Row RowFromRecord(const QSqlQuery& query) const;
+  // The query's column of each field (-1: not among its columns), found once per result.
+  std::vector<int> ColumnsOf(const QSqlQuery& query) const;
+  Row RowFromColumns(const QSqlQuery& query, const std::vector<int>& columns) const;
   QString Source() const;
   void PostInsert();
   void PostEdit();

@@ -15,7 +15,12 @@ struct TrpDrawText::State {
   QRect box, unscaledBox;
   double scaleX = 1, scaleY = 1, printScale = 1;
   QStringList lines;
-  std::optional<TextLayout> layout;  // the current text laid out; reset by every Use call
+  // The last text laid out, with the lines and options it was laid out from. A writer often
+  // asks again for a text it has just laid out (the whole text for its line height, then each of
+  // its lines for its width; a one-line text is the same layout twice): then it is reused.
+  std::optional<TextLayout> layout;
+  QStringList laidOutLines;
+  LayoutOptions laidOutOptions;
 };
 
 TrpDrawText& TrpDrawText::Shared() {
@@ -31,7 +36,6 @@ void TrpDrawText::ReleaseLayout() { state_->mutex.unlock(); }
 
 void TrpDrawText::UseFont(const TFont& font) {
   state_->options.font = font;
-  state_->layout.reset();
 }
 
 void TrpDrawText::UseTextOptions(bool wordWrap, bool allowHtmlTags, bool rtlReading, bool wordBreak,
@@ -44,14 +48,12 @@ void TrpDrawText::UseTextOptions(bool wordWrap, bool allowHtmlTags, bool rtlRead
   s.clipped = clipped;
   s.wysiwyg = wysiwyg;
   s.rotation = rotation;
-  s.layout.reset();
 }
 
 void TrpDrawText::UseSpacing(double paragraphGap, double charSpacing, double lineSpacing) {
   state_->options.paragraphGap = paragraphGap;
   state_->options.charSpacing = charSpacing;
   state_->lineSpacing = lineSpacing;
-  state_->layout.reset();
 }
 
 void TrpDrawText::UseBox(const QRect& box, const QRect& unscaledBox, double scaleX, double scaleY,
@@ -62,20 +64,18 @@ void TrpDrawText::UseBox(const QRect& box, const QRect& unscaledBox, double scal
   s.scaleX = scaleX;
   s.scaleY = scaleY;
   s.printScale = printScale;
-  s.layout.reset();
 }
 
-void TrpDrawText::UseLines(const QStringList& lines) {
-  state_->lines = lines;
-  state_->layout.reset();
-}
+void TrpDrawText::UseLines(const QStringList& lines) { state_->lines = lines; }
 
 const TextLayout& TrpDrawText::Layout() {
   State& s = *state_;
-  if (!s.layout) {
-    const QRect& r = s.unscaledBox.isNull() ? s.box : s.unscaledBox;
-    s.options.width = BreaksAtBoxHeight(s.rotation) ? r.height() : r.width();
+  const QRect& r = s.unscaledBox.isNull() ? s.box : s.unscaledBox;
+  s.options.width = BreaksAtBoxHeight(s.rotation) ? r.height() : r.width();
+  if (!s.layout || s.options != s.laidOutOptions || s.lines != s.laidOutLines) {
     s.layout = LayoutText(s.lines, s.options);
+    s.laidOutLines = s.lines;
+    s.laidOutOptions = s.options;
   }
   return *s.layout;
 }

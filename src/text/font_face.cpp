@@ -106,9 +106,26 @@ const FontFace& FontFace::Load(const QString& path, int faceIndex) {
 }
 
 const FontFace& FaceFor(const QString& faceName, bool bold, bool italic) {
+  // Every text object asks for its face several times; a report uses a handful of faces. The
+  // last ones found are kept per thread (faces live until the process ends), which spares the
+  // two locked map searches of the lookup.
+  struct Recent {
+    QString name;
+    bool bold = false, italic = false;
+    const FontFace* face = nullptr;
+  };
+  constexpr int kRecent = 8;
+  thread_local Recent recent[kRecent];
+  thread_local int next = 0;
+  for (const Recent& r : recent)
+    if (r.face && r.bold == bold && r.italic == italic && r.name == faceName) return *r.face;
+
   const FontFileRef& ref = LookupFontFile(faceName, bold, italic);
   if (!ref.valid()) throw Error(QStringLiteral("No font file found for the face %1").arg(faceName));
-  return FontFace::Load(ref.path, ref.faceIndex);
+  const FontFace& face = FontFace::Load(ref.path, ref.faceIndex);
+  recent[next] = Recent{faceName, bold, italic, &face};
+  next = (next + 1) % kRecent;
+  return face;
 }
 
 const FontFace& FaceForFont(const TFont& font) { return FaceFor(font.Name, font.Bold(), font.Italic()); }

@@ -41,6 +41,7 @@ struct LayoutOptions {
   // The text continues a paragraph begun before it (a piece of a text split across pages):
   // its first line gets no paragraph gap.
   bool firstParaBreak = false;
+  friend bool operator==(const LayoutOptions&, const LayoutOptions&) = default;
 };
 
 // A piece of a line in one look (with tags: one per change of look; without: the whole line).

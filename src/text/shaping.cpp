@@ -83,8 +83,15 @@ void ShapeRun(const QString& text, ShapedRun& run, hb_script_t script) {
   }
 }
 
+// Every shaped line is made here, with room for its glyphs as the PDF records them, made once
+// on first demand: a text drawn again is not cut into its clusters' characters again.
+struct CachedLine : ShapedLine {
+  mutable std::once_flag pdfOnce;
+  mutable std::vector<PdfGlyph> pdfGlyphs;
+};
+
 std::shared_ptr<const ShapedLine> Shape(const QString& text, const std::vector<FaceSpan>& spans, bool rtl) {
-  auto line = std::make_shared<ShapedLine>();
+  auto line = std::make_shared<CachedLine>();
   line->text = text;
   const int n = static_cast<int>(text.size());
   if (n == 0 || spans.empty()) return line;
@@ -125,33 +132,41 @@ std::shared_ptr<const ShapedLine> Shape(const QString& text, const std::vector<F
   return line;
 }
 
-// A bounded least-recently-used cache of shaped lines.
+// A bounded least-recently-used cache of shaped lines. A lookup hashes the text, the direction
+// and the spans in place and compares the candidates with that hash; nothing is allocated
+// unless the line is new.
 class ShapeCache {
  public:
   std::shared_ptr<const ShapedLine> Get(const QString& text, const std::vector<FaceSpan>& spans, bool rtl) {
-    QByteArray key(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    key.append(rtl ? '\1' : '\0');
-    for (const FaceSpan& s : spans) {
-      const int parts[3] = {s.start, s.length, s.face ? s.face->id() : 0};
-      key.append(reinterpret_cast<const char*>(parts), sizeof parts);
-    }
+    const size_t hash = Hash(text, spans, rtl);
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      auto it = index_.find(key);
-      if (it != index_.end()) {
+      if (std::shared_ptr<const ShapedLine> recent = FindRecent(hash, text, spans, rtl)) {
         ++hits_;
-        entries_.splice(entries_.begin(), entries_, it->second);
-        return it->second->second;
+        return recent;
+      }
+      if (auto it = Find(hash, text, spans, rtl); it != entries_.end()) {
+        ++hits_;
+        entries_.splice(entries_.begin(), entries_, it);
+        Remember(hash, text, spans, rtl, it->shaped);
+        return it->shaped;
       }
       ++misses_;
     }
     std::shared_ptr<const ShapedLine> shaped = Shape(text, spans, rtl);
     std::lock_guard<std::mutex> lock(mutex_);
-    if (index_.find(key) == index_.end()) {
-      entries_.emplace_front(key, shaped);
-      index_.emplace(key, entries_.begin());
+    Remember(hash, text, spans, rtl, shaped);
+    if (Find(hash, text, spans, rtl) == entries_.end()) {
+      entries_.push_front(Entry{hash, text, spans, rtl, shaped});
+      index_.emplace(hash, entries_.begin());
       while (static_cast<int>(entries_.size()) > kCapacity) {
-        index_.erase(entries_.back().first);
+        const auto last = std::prev(entries_.end());
+        auto [first, end] = index_.equal_range(last->hash);
+        for (auto i = first; i != end; ++i)
+          if (i->second == last) {
+            index_.erase(i);
+            break;
+          }
         entries_.pop_back();
       }
     }
@@ -165,13 +180,70 @@ class ShapeCache {
 
  private:
   static constexpr int kCapacity = 16384;
-  struct KeyHash {
-    size_t operator()(const QByteArray& k) const { return qHash(k); }
+  struct Entry {
+    size_t hash;
+    QString text;
+    std::vector<FaceSpan> spans;
+    bool rtl;
+    std::shared_ptr<const ShapedLine> shaped;
   };
-  using Entry = std::pair<QByteArray, std::shared_ptr<const ShapedLine>>;
+  using Entries = std::list<Entry>;
+
+  static size_t Hash(const QString& text, const std::vector<FaceSpan>& spans, bool rtl) {
+    size_t h = qHash(text, rtl ? 0x9e3779b9u : 0u);
+    for (const FaceSpan& s : spans) h = qHashMulti(h, s.start, s.length, s.face ? s.face->id() : 0);
+    return h;
+  }
+
+  static bool SameSpans(const std::vector<FaceSpan>& a, const std::vector<FaceSpan>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const FaceSpan& x, const FaceSpan& y) {
+      return x.start == y.start && x.length == y.length && x.face == y.face;
+    });
+  }
+
+  Entries::iterator Find(size_t hash, const QString& text, const std::vector<FaceSpan>& spans, bool rtl) {
+    auto [first, end] = index_.equal_range(hash);
+    for (auto i = first; i != end; ++i) {
+      const Entry& e = *i->second;
+      if (e.rtl == rtl && e.text == text && SameSpans(e.spans, spans)) return i->second;
+    }
+    return entries_.end();
+  }
+
+  // The lines of one face asked for last: a writer lays a text out and then asks for the glyphs
+  // of the same line, which is then found here without searching the table.
+  struct Recent {
+    size_t hash = 0;
+    QString text;
+    FaceSpan span;
+    bool rtl = false;
+    std::shared_ptr<const ShapedLine> shaped;
+  };
+  static constexpr int kRecent = 4;
+
+  std::shared_ptr<const ShapedLine> FindRecent(size_t hash, const QString& text, const std::vector<FaceSpan>& spans,
+                                               bool rtl) const {
+    if (spans.size() != 1) return nullptr;
+    const FaceSpan& s = spans.front();
+    for (const Recent& r : recent_)
+      if (r.shaped && r.hash == hash && r.rtl == rtl && r.span.start == s.start && r.span.length == s.length &&
+          r.span.face == s.face && r.text == text)
+        return r.shaped;
+    return nullptr;
+  }
+
+  void Remember(size_t hash, const QString& text, const std::vector<FaceSpan>& spans, bool rtl,
+                const std::shared_ptr<const ShapedLine>& shaped) {
+    if (spans.size() != 1) return;
+    recent_[nextRecent_] = Recent{hash, text, spans.front(), rtl, shaped};
+    nextRecent_ = (nextRecent_ + 1) % kRecent;
+  }
+
   std::mutex mutex_;
-  std::list<Entry> entries_;
-  std::unordered_map<QByteArray, std::list<Entry>::iterator, KeyHash> index_;
+  Recent recent_[kRecent];
+  int nextRecent_ = 0;
+  Entries entries_;
+  std::unordered_multimap<size_t, Entries::iterator> index_;
   long long hits_ = 0;
   long long misses_ = 0;
 };
@@ -194,14 +266,30 @@ std::shared_ptr<const ShapedLine> ShapeLine(const QString& text, const std::vect
 
 ShapeCacheStats ShapeCacheStatistics() { return Cache().Stats(); }
 
+namespace {
+
+std::vector<PdfGlyph> MakePdfGlyphs(const FontFace& face, const ShapedLine& shaped);
+
+}  // namespace
+
 std::vector<PdfGlyph> GlyphsForPdf(const TFont& font, const QString& line, bool rtl) {
-  std::vector<PdfGlyph> out;
-  if (line.isEmpty()) return out;
+  if (line.isEmpty()) return {};
   const FontFace& face = FaceForFont(font);
   const std::shared_ptr<const ShapedLine> shaped = ShapeLine(line, face, rtl);
+  // One face for the whole line: its PDF glyphs depend on the shaped line alone.
+  const auto& cached = static_cast<const CachedLine&>(*shaped);
+  std::call_once(cached.pdfOnce, [&] { cached.pdfGlyphs = MakePdfGlyphs(face, cached); });
+  return cached.pdfGlyphs;
+}
+
+namespace {
+
+std::vector<PdfGlyph> MakePdfGlyphs(const FontFace& face, const ShapedLine& shaped) {
+  std::vector<PdfGlyph> out;
+  const QString& line = shaped.text;
   const double scale = 1000.0 / face.unitsPerEm();
-  out.reserve(static_cast<size_t>(shaped->glyphCount));
-  for (const ShapedRun& run : shaped->runs) {
+  out.reserve(static_cast<size_t>(shaped.glyphCount));
+  for (const ShapedRun& run : shaped.runs) {
     // Cluster starts of the run in logical order: a cluster ends where the next one starts.
     std::vector<std::uint32_t> starts;
     starts.reserve(run.glyphs.size());
@@ -230,5 +318,7 @@ std::vector<PdfGlyph> GlyphsForPdf(const TFont& font, const QString& line, bool 
   }
   return out;
 }
+
+}  // namespace
 
 }  // namespace talaba

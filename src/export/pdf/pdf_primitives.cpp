@@ -5,8 +5,33 @@
 
 namespace talaba {
 
+namespace {
+
+// The exact rule below, by integer arithmetic where the value is not within a hair of a
+// rounding boundary (almost every coordinate): the hundredths k with |value| * 100 in
+// [k - 0.5, k + 0.5), the sides measured exactly with fused multiply-add. False: use the rule.
+bool AppendPdfNumberFast(std::string& out, double value) {
+  const double w = std::fabs(value);
+  if (!(w < 1e12)) return false;
+  const long long k = static_cast<long long>(std::floor(w * 100.0 + 0.5));
+  const double below = std::fma(w, 100.0, -(static_cast<double>(k) - 0.5));
+  const double above = std::fma(w, 100.0, -(static_cast<double>(k) + 0.5));
+  if (!(below > 1e-6) || !(above < -1e-6)) return false;
+  if (value < 0 && k != 0) out.push_back('-');
+  char buf[24];
+  const auto end = std::to_chars(buf, buf + sizeof buf, k / 100).ptr;
+  out.append(buf, end);
+  out.push_back('.');
+  out.push_back(static_cast<char>('0' + k % 100 / 10));
+  out.push_back(static_cast<char>('0' + k % 10));
+  return true;
+}
+
+}  // namespace
+
 void AppendPdfNumber(std::string& out, double value) {
   if (!std::isfinite(value)) value = 0;
+  if (AppendPdfNumberFast(out, value)) return;
   // Print with seventeen decimals, exact enough to see the decimal value, then round that text to
   // two decimals with halves going away from zero.
   char buf[64];

@@ -17,6 +17,7 @@ QByteArray Num(long long v) { return QByteArray::number(v); }
 
 // The cell's lines, each followed by CR LF, without the last line end.
 QString CellTextOf(const TrpIEMObject& o) {
+  if (o.CellText.size() == 1) return o.CellText.front();  // one line: no line end to strip
   QString text;
   for (const QString& line : o.CellText) {
     text += line;
@@ -101,22 +102,37 @@ void RtfCellWriter::AppendTextCell(QByteArray& out, const TrpIEMObject& o, doubl
   const TrpIEMStyle& s = *o.CellStyle;
   const TFont& f = s.FontSpec;
   out += AlignmentWord(s.AlignH);
-  out += "{\\f" + Num(fonts_.FontIndex(f.Name, s.FontCharset)) + "\\fs" + Num(f.Size * 2);
+  out += "{\\f";
+  AppendNumber(out, fonts_.FontIndex(f.Name, s.FontCharset));
+  out += "\\fs";
+  AppendNumber(out, f.Size * 2);
   if (f.Style & fsItalic) out += "\\i";
   if (f.Style & fsBold) out += "\\b";
   if (f.Style & fsUnderline) out += "\\ul";
-  out += "\\cf" + Num(colors_.ColorIndex(f.Color));
+  out += "\\cf";
+  AppendNumber(out, colors_.ColorIndex(f.Color));
 
   const QString plain = CellTextOf(o);
   // The text written for a tagged cell ends with "\\plain", so it is never blank.
   if (o.TaggedText || !BlankText(plain)) {
     const long long cs = RoundHalfEvenInt(s.LetterGap * 15);
     const double before = s.InsetY + s.LineGap - 1;
-    out += "\\sb" + (before > 0 ? RoundedText(before * factor) : QByteArray("0"));
-    out += "\\li" + RoundedText(s.InsetX / 2 * 15.05);
-    out += "\\fi" + RoundedText(s.IndentFirst * 15.05);
-    out += "\\expnd" + Num(cs / 5) + "\\expndtw" + Num(cs);
-    out += "\\sl-" + RoundedText((f.Size * 96.0 / 72.0 + s.LineGap) * factor * 0.98) + "\\slmult0";
+    out += "\\sb";
+    if (before > 0)
+      AppendRounded(out, before * factor);
+    else
+      out += '0';
+    out += "\\li";
+    AppendRounded(out, s.InsetX / 2 * 15.05);
+    out += "\\fi";
+    AppendRounded(out, s.IndentFirst * 15.05);
+    out += "\\expnd";
+    AppendNumber(out, cs / 5);
+    out += "\\expndtw";
+    AppendNumber(out, cs);
+    out += "\\sl-";
+    AppendRounded(out, (f.Size * 96.0 / 72.0 + s.LineGap) * factor * 0.98);
+    out += "\\slmult0";
     if (s.BreakWords) out += "\\hyphauto1\\hyphcaps1";
   }
   out += ' ';

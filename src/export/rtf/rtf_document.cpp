@@ -108,16 +108,24 @@ class DocumentWriter {
 
   void WriteRow(Pass pass, int y) {
     const long long h = RoundHalfEvenInt((m_.RowEdge(y + 1) - m_.RowEdge(y)) * factor_);
-    rowDefinition_ = (options_.AutoSize ? "\\trrh" : "\\trrh-") + QByteArray::number(h) + "\\trgaph15";
+    rowDefinition_.resize(0);
+    rowDefinition_ += options_.AutoSize ? "\\trrh" : "\\trrh-";
+    AppendNumber(rowDefinition_, h);
+    rowDefinition_ += "\\trgaph15";
     content_.resize(0);
     const double leftBase = double(RoundHalfEvenInt(m_.ColumnEdge(0)) +
                                    RoundHalfEvenInt(m_.PageLeftMarginAt(page_) * 56.48 / 15.05));
     const int columns = m_.GridWidth() - 1;
     for (int x = 1; x < columns; ++x) WriteCell(pass, x, y, h, leftBase);
     if (content_.isEmpty()) return;
-    Line("\\trowd" + rowDefinition_ + "\\pard\\intbl");
-    Put(content_);
-    Line("\\pard\\intbl{\\trowd" + rowDefinition_ + "\\row}");
+    buffer_ += "\\trowd";
+    buffer_ += rowDefinition_;
+    buffer_ += "\\pard\\intbl\r\n";
+    buffer_ += content_;
+    buffer_ += "\\pard\\intbl{\\trowd";
+    buffer_ += rowDefinition_;
+    buffer_ += "\\row}\r\n";
+    if (buffer_.size() > kFlushSize) Flush();
   }
 
   void WriteCell(Pass pass, int x, int y, long long h, double leftBase) {
@@ -132,19 +140,27 @@ class DocumentWriter {
     const int rowSpan = m_.ObjectPlacement(i).RowSpan;
     const TrpIEMStyle& s = *o.CellStyle;
     const QRectF box = m_.ObjectBox(o);
-    const QByteArray cellx = "\\cellx" + RoundedText((box.right() - leftBase) * 15.05);
+    const double cellx = (box.right() - leftBase) * 15.05;
     if (o.WriterMark == -1) {
       if (rowSpan > 1) rowDefinition_ += "\\clvmgf";
-      if ((s.FillColor & 0xFFFFFF) != 0xFFFFFF)
-        rowDefinition_ += "\\clcbpat" + QByteArray::number(colors_.ColorIndex(s.FillColor));
+      if ((s.FillColor & 0xFFFFFF) != 0xFFFFFF) {
+        rowDefinition_ += "\\clcbpat";
+        AppendNumber(rowDefinition_, colors_.ColorIndex(s.FillColor));
+      }
       rowDefinition_ += VerticalAlignmentWord(s.AlignV);
-      rowDefinition_ += cells_.CellBorders(s);
-      rowDefinition_ += "\\cltxlrtb" + cellx;
+      if (s.FrameSides != 0) rowDefinition_ += cells_.CellBorders(s);
+      rowDefinition_ += "\\cltxlrtb\\cellx";
+      AppendRounded(rowDefinition_, cellx);
       cells_.AppendContent(content_, o, factor_);
       o.WriterMark = y + 1;
     } else if (rowSpan > 1 && o.WriterMark != y + 1) {
-      rowDefinition_ += "\\clvmrg" + cells_.CellBorders(s) + "\\cltxlrtb" + cellx;
-      content_ += "{\\fs" + QByteArray::number(std::min<long long>(h / 15, 20)) + "\\cell}";
+      rowDefinition_ += "\\clvmrg";
+      if (s.FrameSides != 0) rowDefinition_ += cells_.CellBorders(s);
+      rowDefinition_ += "\\cltxlrtb\\cellx";
+      AppendRounded(rowDefinition_, cellx);
+      content_ += "{\\fs";
+      AppendNumber(content_, std::min<long long>(h / 15, 20));
+      content_ += "\\cell}";
       o.WriterMark = y + 1;
     }
   }

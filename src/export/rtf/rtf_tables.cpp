@@ -3,12 +3,18 @@
 namespace talaba {
 
 int RtfFontTable::FontIndex(const QString& face, int charset) {
+  if (auto known = exact_.constFind(face); known != exact_.constEnd()) return known.value();
   const QString key = face.toLower();
   auto it = index_.constFind(key);
-  if (it != index_.constEnd()) return it.value();
-  const int number = Count();
-  faces_.push_back({face, charset});
-  index_.insert(key, number);
+  int number;
+  if (it != index_.constEnd()) {
+    number = it.value();
+  } else {
+    number = Count();
+    faces_.push_back({face, charset});
+    index_.insert(key, number);
+  }
+  exact_.insert(face, number);
   return number;
 }
 

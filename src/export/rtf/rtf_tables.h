@@ -27,6 +27,7 @@ class RtfFontTable {
   };
   std::vector<Font> faces_;
   QHash<QString, int> index_;  // face folded to lower case -> position
+  QHash<QString, int> exact_;  // shortcut: a face as it was asked for -> position
 };
 
 class RtfColorTable {

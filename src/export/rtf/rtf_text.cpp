@@ -1,5 +1,6 @@
 #include "export/rtf/rtf_text.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace talaba {
@@ -10,6 +11,14 @@ QString StripTrailingLineBreak(const QString& text) {
 }
 
 QString EscapeText(const QString& text) {
+  // Most cell texts hold none of the reserved characters: they stay as they are (shared).
+  bool plain = true;
+  for (QChar c : text)
+    if (c == u'\\' || c == u'{' || c == u'}' || c == u'\r') {
+      plain = false;
+      break;
+    }
+  if (plain) return text;
   QString out;
   out.reserve(text.size() + 16);
   const qsizetype n = text.size();
@@ -56,6 +65,14 @@ QByteArray EncodeText(const QString& text) {
 long long RoundHalfEvenInt(double value) { return static_cast<long long>(std::nearbyint(value)); }
 
 QByteArray RoundedText(double value) { return QByteArray::number(RoundHalfEvenInt(value)); }
+
+void AppendNumber(QByteArray& out, long long value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end - digits);
+}
+
+void AppendRounded(QByteArray& out, double value) { AppendNumber(out, RoundHalfEvenInt(value)); }
 
 void AppendHexLines(QByteArray& out, const QByteArray& data) {
   static constexpr char kDigits[] = "0123456789ABCDEF";

@@ -24,6 +24,9 @@ void AppendEncodedChar(QByteArray& out, char16_t c);
 // Nearest integer, halves to even, as decimal text with "-" when negative.
 QByteArray RoundedText(double value);
 long long RoundHalfEvenInt(double value);
+// The same texts appended in place, without a temporary array (the writer's hot paths).
+void AppendNumber(QByteArray& out, long long value);
+void AppendRounded(QByteArray& out, double value);
 
 // Bytes as upper-case hexadecimal, 64 bytes (128 digits) to a line, each line ended by CR LF.
 void AppendHexLines(QByteArray& out, const QByteArray& data);
