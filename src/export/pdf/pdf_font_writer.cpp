@@ -133,7 +133,13 @@ void WritePdfFont(TrpPDFDocument& doc, const TrpPDFFont& font, const TrpPDFFontO
   const int systemInfo = doc.AllocateObject();
   doc.Line(Obj(systemInfo));
   doc.Line("<<");
-  doc.Line("/Registry (Adobe) /Ordering (Identity) /Supplement 0");
+  // Every string of an encrypted document is encrypted, these two names too: a reader decrypts
+  // them all and would read plain names as noise.
+  if (const TrpPDFSecurity* security = doc.Security())
+    doc.Line("/Registry " + security->ByteString("Adobe", systemInfo) + " /Ordering " +
+             security->ByteString("Identity", systemInfo) + " /Supplement 0");
+  else
+    doc.Line("/Registry (Adobe) /Ordering (Identity) /Supplement 0");
   doc.Line(">>");
   doc.Line("endobj");
 

@@ -101,6 +101,10 @@ std::string TrpPDFSecurity::TextString(const QString& text, int objectNumber) co
   return "(" + EscapeLiteral(Encrypt(objectNumber, Utf16BeWithBom(text))).toStdString() + ")";
 }
 
+std::string TrpPDFSecurity::ByteString(const QByteArray& bytes, int objectNumber) const {
+  return "(" + EscapeLiteral(Encrypt(objectNumber, bytes)).toStdString() + ")";
+}
+
 std::string TrpPDFSecurity::EncryptionDictionary() const {
   std::string s;
   AppendLine(s, "/Encrypt <<");

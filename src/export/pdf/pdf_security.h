@@ -34,6 +34,8 @@ class TrpPDFSecurity {
   void EncryptInPlace(int objectNumber, char* data, size_t size) const;
   // "(" + escaped RC4 of the UTF-16BE text with its byte order mark + ")".
   std::string TextString(const QString& text, int objectNumber) const;
+  // "(" + escaped RC4 of the bytes + ")": a byte string such as a font's registry name.
+  std::string ByteString(const QByteArray& bytes, int objectNumber) const;
 
   // The lines of the trailer's encryption dictionary, each ending with CR LF.
   std::string EncryptionDictionary() const;

@@ -151,6 +151,10 @@ TEST_F(PdfSecurity, StringsAndFontsOfAnEncryptedDocument) {
       << decrypted.mid(decrypted.indexOf("/URI"), 60).toStdString();
   EXPECT_TRUE(decrypted.contains("/FontFile2"));
   EXPECT_TRUE(decrypted.contains("beginbfchar"));
+  // The descendant font's system information (its own dictionary, which the decrypted copy writes
+  // with indented keys; the character map's text holds the same names unindented).
+  EXPECT_TRUE(decrypted.contains("\n  /Registry (Adobe)")) << "the font's system information reads as noise";
+  EXPECT_TRUE(decrypted.contains("\n  /Ordering (Identity)"));
   const ToolResult fonts = RunTool("pdffonts", {"-upw", "u", file});
   EXPECT_TRUE(fonts.out.contains("CID TrueType")) << fonts.out.toStdString();
   EXPECT_TRUE(fonts.out.contains(QRegularExpression("Identity-H +yes +yes"))) << fonts.out.toStdString();
