@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/published.h"
@@ -12,6 +15,7 @@
 #include "export/pdf/pdf_export.h"
 #include "export/rtf/rtf_export.h"
 #include "report/ui/preview.h"
+#include "support/external_tools.h"
 
 namespace talaba {
 namespace {
@@ -75,6 +79,44 @@ TEST(Form4, ShowReportFillsThePreviewOnTheTimer) {
   form.ShowReport();  // a new run empties what was shown at once
   EXPECT_EQ(form.Preview()->PageCount(), 0);
   EXPECT_TRUE(QTest::qWaitFor([&] { return form.Preview()->PageCount() == 3; }, 5000));
+}
+
+// "Pdf", "Word" and "Excell" export the pages the last "Xisobot" prepared, with the window's
+// filters; before any "Xisobot" they export a document without pages.
+TEST(Form4, ExportsRunOverThePagesTheReportPrepared) {
+  QTemporaryDir dir;
+  Students students(100);
+  TForm4 form(&students);
+  struct Export {
+    TrpCustomExportFilter* filter;
+    QString file;
+  } exports[] = {{&form.PDFExport(), dir.filePath("s.pdf")},
+                 {&form.RTFExport(), dir.filePath("s.rtf")},
+                 {&form.XLSExport(), dir.filePath("s.xlsx")}};
+  for (const Export& e : exports) {
+    e.filter->ShowDialog = false;
+    e.filter->ShowProgress = false;
+    e.filter->FileName = e.file;
+  }
+  ASSERT_TRUE(form.ExportPages(form.PDFExport()));
+  const test::ToolResult empty = test::RunTool("qpdf", {"--show-npages", exports[0].file});
+  EXPECT_EQ(empty.out.trimmed(), "0") << empty.err.toStdString();
+
+  form.ShowReport();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Preview()->PageCount() == 3; }, 5000));
+  for (const Export& e : exports) ASSERT_TRUE(form.ExportPages(*e.filter)) << e.file.toStdString();
+  const test::ToolResult info = test::RunTool("pdfinfo", {exports[0].file});
+  EXPECT_TRUE(info.out.contains(QRegularExpression("Pages:\\s+3\\b"))) << info.out.toStdString();
+  EXPECT_TRUE(test::RunTool("pdftotext", {exports[0].file, "-"}).out.contains("Familiya/Ism 100"));
+  QFile rtf(exports[1].file);
+  ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+  EXPECT_EQ(rtf.readAll().count("\\pard\\sect\r\n"), 2);  // three pages, two section breaks
+  const test::ToolResult sheet = test::RunPython(
+      "import sys, openpyxl\n"
+      "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+      "print(len(ws.row_breaks.brk), any(c.value == 'Familiya/Ism 100' for r in ws.iter_rows() for c in r))",
+      {exports[2].file});
+  EXPECT_EQ(sheet.out.trimmed(), "3 True") << sheet.err.toStdString();
 }
 
 }  // namespace
