@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "text/font_face.h"
+#include "text/font_fallback.h"
 #include "text/shaping.h"
 
 namespace talaba {
@@ -32,6 +33,7 @@ struct Paragraph {
 // The paragraph's pieces of one look, with their faces and sizes.
 std::vector<LayoutSpan> MakeSpans(const Paragraph& p, int from, int to, const LayoutOptions& o, double em) {
   std::vector<LayoutSpan> spans;
+  std::vector<FaceSpan> fallback;
   int i = from;
   while (i < to) {
     int j = i + 1;
@@ -49,7 +51,16 @@ std::vector<LayoutSpan> MakeSpans(const Paragraph& p, int from, int to, const La
       s.em = em * kScriptScale;
       s.baseline = -em * kSuperscriptRise;
     }
-    spans.push_back(s);
+    // Characters the face lacks go to a fallback face: one span per face, the look kept.
+    fallback.clear();
+    AppendFallbackSpans(p.text, i, j - i, *s.face, s.style.Style & fsBold, s.style.Style & fsItalic, fallback);
+    for (const FaceSpan& f : fallback) {
+      LayoutSpan piece = s;
+      piece.start = f.start - from;
+      piece.length = f.length;
+      piece.face = f.face;
+      spans.push_back(piece);
+    }
     i = j;
   }
   if (spans.empty()) {  // an empty line still has the font's look

@@ -11,6 +11,7 @@
 
 #include "text/bidi.h"
 #include "text/font_face.h"
+#include "text/font_fallback.h"
 
 namespace talaba {
 namespace {
@@ -268,28 +269,31 @@ ShapeCacheStats ShapeCacheStatistics() { return Cache().Stats(); }
 
 namespace {
 
-std::vector<PdfGlyph> MakePdfGlyphs(const FontFace& face, const ShapedLine& shaped);
+std::vector<PdfGlyph> MakePdfGlyphs(const ShapedLine& shaped);
 
 }  // namespace
 
 std::vector<PdfGlyph> GlyphsForPdf(const TFont& font, const QString& line, bool rtl) {
   if (line.isEmpty()) return {};
   const FontFace& face = FaceForFont(font);
-  const std::shared_ptr<const ShapedLine> shaped = ShapeLine(line, face, rtl);
-  // One face for the whole line: its PDF glyphs depend on the shaped line alone.
+  // The same faces as the layout gives the line, so the PDF draws the glyphs it measured.
+  std::vector<FaceSpan> spans;
+  AppendFallbackSpans(line, 0, static_cast<int>(line.size()), face, font.Bold(), font.Italic(), spans);
+  const std::shared_ptr<const ShapedLine> shaped = ShapeLine(line, spans, rtl);
+  // The faces follow from the text and the font: its PDF glyphs depend on the shaped line alone.
   const auto& cached = static_cast<const CachedLine&>(*shaped);
-  std::call_once(cached.pdfOnce, [&] { cached.pdfGlyphs = MakePdfGlyphs(face, cached); });
+  std::call_once(cached.pdfOnce, [&] { cached.pdfGlyphs = MakePdfGlyphs(cached); });
   return cached.pdfGlyphs;
 }
 
 namespace {
 
-std::vector<PdfGlyph> MakePdfGlyphs(const FontFace& face, const ShapedLine& shaped) {
+std::vector<PdfGlyph> MakePdfGlyphs(const ShapedLine& shaped) {
   std::vector<PdfGlyph> out;
   const QString& line = shaped.text;
-  const double scale = 1000.0 / face.unitsPerEm();
   out.reserve(static_cast<size_t>(shaped.glyphCount));
   for (const ShapedRun& run : shaped.runs) {
+    const double scale = 1000.0 / run.face->unitsPerEm();
     // Cluster starts of the run in logical order: a cluster ends where the next one starts.
     std::vector<std::uint32_t> starts;
     starts.reserve(run.glyphs.size());
@@ -305,6 +309,7 @@ std::vector<PdfGlyph> MakePdfGlyphs(const FontFace& face, const ShapedLine& shap
       p.glyph = static_cast<std::uint16_t>(g.glyph);
       p.advance = static_cast<int>(std::floor(g.advance * scale + 0.5));
       p.chars = line.mid(static_cast<int>(g.cluster), static_cast<int>(end - g.cluster));
+      p.face = run.face;
       out.push_back(std::move(p));
     }
     // Mark all but the logically first glyph of each multi-glyph cluster.

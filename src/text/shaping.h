@@ -73,10 +73,12 @@ struct PdfGlyph {
   int advance = 0;
   QString chars;
   bool firstOfCluster = true;
+  const FontFace* face = nullptr;  // the face the glyph number belongs to (a fallback face or the font's)
 };
 
 // The glyphs of a line in visual order in the face that stands for the font (its name, bold and
-// italic), the paragraph direction right to left when rtl is set. An empty line gives none.
+// italic), characters that face lacks in their fallback faces, the paragraph direction right to
+// left when rtl is set. An empty line gives none.
 std::vector<PdfGlyph> GlyphsForPdf(const TFont& font, const QString& line, bool rtl);
 
 }  // namespace talaba

@@ -14,6 +14,8 @@
 #include <cmath>
 
 #include "report/objects.h"
+#include "text/font_face.h"
+#include "text/font_fallback.h"
 
 using namespace talaba;
 
@@ -230,6 +232,28 @@ TEST(PaintMemo, TagsRightToLeftAndJustified) {
   EXPECT_NEAR(firstBlock.right() + 1, roomEnd, 2);
   EXPECT_LT(firstRagged.right() + 1, roomEnd - 3);
   EXPECT_EQ(firstBlock.left(), firstRagged.left());
+}
+
+TEST(PaintMemo, CharactersTheFaceLacksArePaintedInTheirFallbackFace) {
+  // The Arial stand-in has no Arabic: the word is drawn in the face the layout chose for it, as
+  // wide as the same word painted in that face by name, not as a row of empty boxes.
+  const QString word = QString::fromUtf8("محمد");
+  TrpMemoView inArial = Memo(word);
+  inArial.Font.Name = "Arial";
+  const FontFace& arial = FaceFor("Arial", false, false);
+  ASSERT_FALSE(arial.HasGlyph(U'م'));
+  const FontFace* fallback = FallbackFaceFor(arial, U'م', false, false);
+  ASSERT_NE(fallback, nullptr);
+  TrpMemoView inFallback = Memo(word);
+  inFallback.Font.Name = FallbackFamily(*fallback);
+  const QRect a = Ink(Paint(inArial)), f = Ink(Paint(inFallback));
+  ASSERT_FALSE(a.isEmpty());
+  EXPECT_NEAR(a.left(), f.left(), 1);
+  EXPECT_NEAR(a.width(), f.width(), 1);
+  EXPECT_NEAR(a.height(), f.height(), 1);
+  // Mixed with Latin, the Latin word keeps Arial and the line is wider than either word.
+  const QRect mixed = Ink(Paint(Memo(QString::fromUtf8("Ali ") + word)));
+  EXPECT_GT(mixed.width(), a.width() + Ink(Paint(Memo("Ali"))).width());
 }
 
 TEST(PaintMemo, RecordedAndPrintedSurfaces) {

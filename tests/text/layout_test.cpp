@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <hb.h>
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
@@ -15,6 +16,7 @@
 
 #include "text/draw_text.h"
 #include "text/font_face.h"
+#include "text/font_fallback.h"
 #include "text/font_lookup.h"
 #include "text/shaping.h"
 
@@ -373,4 +375,79 @@ TEST(Shaping, PdfGlyphsInVisualOrderWithTheirCharacters) {
   ASSERT_EQ(lamAlef.size(), 1u);
   EXPECT_EQ(lamAlef[0].chars, QString::fromUtf8("لا"));
   EXPECT_TRUE(GlyphsForPdf(Font("Arial", 13), QString(), false).empty());
+}
+
+TEST(Fallback, CharactersTheFaceLacksGoToAFaceThatHasThem) {
+  struct Case {
+    const char* text;
+    TFontStyles style;
+    bool rtl;
+  };
+  // The Arial stand-in has no Arabic; the space after the Latin word stays with it, and a
+  // combining mark stays with the letter it follows.
+  const Case cases[] = {{"Ali محمد", 0, false},
+                        {"Ali محمد", fsBold, false},
+                        {"محمّد و Ali", 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const QString text = QString::fromUtf8(c.text);
+    const bool bold = c.style & fsBold;
+    const FontFace& arial = FaceFor("Arial", bold, false);
+    ASSERT_FALSE(arial.HasGlyph(U'م')) << "the test needs a face without Arabic";
+    std::vector<FaceSpan> spans;
+    AppendFallbackSpans(text, 0, static_cast<int>(text.size()), arial, bold, false, spans);
+    ASSERT_GE(spans.size(), 2u);
+    int covered = 0;
+    for (const FaceSpan& s : spans) {
+      EXPECT_EQ(s.start, covered);
+      covered += s.length;
+      const QString piece = text.mid(s.start, s.length);
+      const bool arabic = piece.contains(QRegularExpression("[\\x{0600}-\\x{06FF}]"));
+      if (arabic) {
+        EXPECT_NE(s.face, &arial) << piece.toStdString();
+        EXPECT_FALSE(FallbackFamily(*s.face).isEmpty());
+        EXPECT_EQ(&FaceFor(FallbackFamily(*s.face), bold, false), s.face) << "found again by its name";
+      } else {
+        EXPECT_EQ(s.face, &arial) << piece.toStdString();
+      }
+    }
+    EXPECT_EQ(covered, text.size());
+
+    // The layout measures with the same faces: its width is the sum of the HarfBuzz advances of
+    // each piece in its own face's file.
+    LayoutOptions o;
+    o.font = Font("Arial", 16, c.style);
+    o.rtl = c.rtl;
+    const TextLayout layout = LayoutText({text}, o);
+    ASSERT_EQ(layout.lines.size(), 1u);
+    double expected = 0;
+    for (const FaceSpan& s : spans) {
+      const QString family = s.face == &arial ? QStringLiteral("Arial") : FallbackFamily(*s.face);
+      expected += HbWidth(family, c.style, text.mid(s.start, s.length), layout.em, c.rtl);
+    }
+    EXPECT_NEAR(layout.lines[0].width, expected, 1e-6);
+    ASSERT_EQ(layout.lines[0].spans.size(), spans.size());
+    for (size_t k = 0; k < spans.size(); ++k) EXPECT_EQ(layout.lines[0].spans[k].face, spans[k].face);
+
+    // The PDF's glyphs: none is .notdef, and each names the face it belongs to.
+    const std::vector<PdfGlyph> glyphs = GlyphsForPdf(o.font, text, c.rtl);
+    bool fallbackSeen = false;
+    for (const PdfGlyph& g : glyphs) {
+      EXPECT_NE(g.glyph, 0) << g.chars.toStdString();
+      ASSERT_NE(g.face, nullptr);
+      fallbackSeen |= g.face != &arial;
+    }
+    EXPECT_TRUE(fallbackSeen);
+  }
+}
+
+TEST(Fallback, LinesTheFaceCoversKeepOneSpan) {
+  const FontFace& arial = FaceFor("Arial", false, false);
+  const QString text = QString::fromUtf8("Oʻrinboyev Gʻani — Ўринбоев\tҒани");
+  std::vector<FaceSpan> spans;
+  AppendFallbackSpans(text, 0, static_cast<int>(text.size()), arial, false, false, spans);
+  ASSERT_EQ(spans.size(), 1u);
+  EXPECT_EQ(spans[0].face, &arial);
+  EXPECT_EQ(spans[0].length, text.size());
+  for (const PdfGlyph& g : GlyphsForPdf(Font("Arial", 13), text, false)) EXPECT_EQ(g.face, &arial);
 }

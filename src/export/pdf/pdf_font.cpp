@@ -1,6 +1,8 @@
 #include "export/pdf/pdf_font.h"
 
 #include "core/error.h"
+#include "text/font_face.h"
+#include "text/font_fallback.h"
 #include "text/shaping.h"
 
 namespace talaba {
@@ -75,21 +77,38 @@ std::string PdfFontName(const TrpPDFFont& font) {
 
 namespace talaba {
 
-std::vector<std::uint16_t> GlyphsForText(TrpPDFFont& font, const QString& line, bool rtl) {
-  std::vector<std::uint16_t> result;
+std::vector<TrpPDFGlyphRun> GlyphRunsForText(TrpPDFFontList& fonts, TrpPDFFont& font, const QString& line,
+                                             bool rtl) {
+  std::vector<TrpPDFGlyphRun> result;
   if (line.isEmpty()) return result;
   TFont key;
   key.Name = font.ScaledFont().Name;
   if (!font.Simulated()) key.Style = font.ScaledFont().Style & (fsBold | fsItalic);
   const std::vector<PdfGlyph> glyphs = GlyphsForPdf(key, line, rtl);
-  result.reserve(glyphs.size());
+  const FontFace* primary = &FaceForFont(key);
+  const FontFace* lastFace = nullptr;
+  TrpPDFFont* target = &font;
   for (const PdfGlyph& g : glyphs) {
+    if (g.face != lastFace) {
+      lastFace = g.face;
+      target = &font;
+      if (g.face && g.face != primary) {
+        const QString family = FallbackFamily(*g.face);
+        if (!family.isEmpty()) {
+          TFont fallback;
+          fallback.Name = family;
+          fallback.Style = key.Style;
+          target = &fonts.FindOrAdd(fallback);
+        }
+      }
+    }
+    if (result.empty() || result.back().Font != target) result.push_back(TrpPDFGlyphRun{target, {}});
     // Every glyph keeps the characters of its cluster: a ligature copies as all its letters.
     std::u16string chars(reinterpret_cast<const char16_t*>(g.chars.utf16()),
                          static_cast<size_t>(g.chars.size()));
-    if (chars.empty()) chars.push_back(static_cast<char16_t>(font.Face().Metrics().DefaultChar));
-    font.UseGlyph(g.glyph, g.advance, chars);
-    result.push_back(g.glyph);
+    if (chars.empty()) chars.push_back(static_cast<char16_t>(target->Face().Metrics().DefaultChar));
+    target->UseGlyph(g.glyph, g.advance, chars);
+    result.back().Glyphs.push_back(g.glyph);
   }
   return result;
 }

@@ -58,9 +58,18 @@ class TrpPDFFontList {
   std::vector<std::unique_ptr<TrpPDFFont>> fonts_;
 };
 
-// The line's glyph numbers in visual order, shaped run by run (bidirectional level and script);
-// records new glyphs with their widths and the characters of their clusters.
-std::vector<std::uint16_t> GlyphsForText(TrpPDFFont& font, const QString& line, bool rtl);
+// A piece of a line drawn in one document font.
+struct TrpPDFGlyphRun {
+  TrpPDFFont* Font = nullptr;
+  std::vector<std::uint16_t> Glyphs;
+};
+
+// The line's glyph numbers in visual order, shaped run by run (bidirectional level and script),
+// cut where the face changes: characters the font's face lacks are drawn in the document font
+// of their fallback face (of the same style), found or added in fonts. Records new glyphs in
+// each font with their widths and the characters of their clusters.
+std::vector<TrpPDFGlyphRun> GlyphRunsForText(TrpPDFFontList& fonts, TrpPDFFont& font, const QString& line,
+                                             bool rtl);
 
 // The escaped PDF name of the font, as in Arial,Bold or Times#20New#20Roman.
 std::string PdfFontName(const TrpPDFFont& font);

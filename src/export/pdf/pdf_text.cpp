@@ -218,10 +218,21 @@ void DrawPdfText(TrpPDFPageState& page, TrpPDFFontList& fonts, TrpCustomMemoView
           Num(out, size / 35.0);
           out += " w " + PdfColorText(tc) + " RG\r\n";
         }
-        const std::vector<std::uint16_t> glyphs = GlyphsForText(font, t, v.RTLReading);
-        out.push_back('<');
-        for (std::uint16_t gl : glyphs) AppendHex4(out, gl);
-        out += "> Tj\r\nET\r\n";
+        // A run in a fallback face switches to its own font and back before the next one.
+        const std::vector<TrpPDFGlyphRun> runs = GlyphRunsForText(fonts, font, t, v.RTLReading);
+        const TrpPDFFont* current = &font;
+        for (const TrpPDFGlyphRun& run : runs) {
+          if (run.Font != current) {
+            out += run.Font->ResourceName + " " + std::to_string(size) + " Tf\r\n";
+            current = run.Font;
+          }
+          out.push_back('<');
+          for (std::uint16_t gl : run.Glyphs) AppendHex4(out, gl);
+          out += "> Tj\r\n";
+        }
+        if (runs.empty()) out += "<> Tj\r\n";
+        if (current != &font) out += font.ResourceName + " " + std::to_string(size) + " Tf\r\n";
+        out += "ET\r\n";
         if (fakeBold) out += "0 Tr\r\n";
         if (v.Font.Style & fsUnderline) {
           out += "[] 0 d\r\n" + PdfColorText(v.Font.Color) + " RG\r\n";

@@ -163,5 +163,37 @@ TEST_F(PdfFonts, ToUnicodeGivesEveryGlyphItsCharacters) {
   EXPECT_TRUE(py.out.contains("office finance")) << py.out.toStdString();
 }
 
+TEST_F(PdfFonts, CharactersTheFaceLacksAreWrittenInAFallbackFont) {
+  // The Arial stand-in has no Arabic: the Arabic word goes to a font of its own inside the same
+  // text object, and the next line starts in Arial again.
+  Add(QString::fromUtf8("Ali محمد"), "Arial");
+  Add("Latin after", "Arial");
+  filter.Compressed = false;
+  const QByteArray pdf = Export();
+  EXPECT_TRUE(QString::fromLatin1(pdf).contains(
+      QRegularExpression("/F0 10 Tf\r\n.*BT\r\n[^\r]* Td\r\n<[0-9A-F]+> Tj\r\n/F1 10 Tf\r\n<[0-9A-F]+> Tj\r\n"
+                         "/F0 10 Tf\r\nET\r\n",
+                         QRegularExpression::DotMatchesEverythingOption)))
+      << pdf.left(3000).toStdString();
+  const QStringList fonts = Fonts().split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+  ASSERT_EQ(fonts.size(), 2) << Fonts().toStdString();
+  EXPECT_TRUE(fonts[0].startsWith("Arial") || fonts[0].contains("+Arial ")) << fonts[0].toStdString();
+  EXPECT_FALSE(fonts[1].contains("Arial")) << fonts[1].toStdString();
+  const ToolResult raw = RunTool("pdftotext", {"-raw", file, "-"});
+  EXPECT_TRUE(raw.out.contains("Ali")) << raw.out.toStdString();
+  EXPECT_TRUE(raw.out.contains(QString::fromUtf8("محمد"))) << raw.out.toStdString();
+  EXPECT_TRUE(raw.out.contains("Latin after")) << raw.out.toStdString();
+}
+
+TEST_F(PdfFonts, LatinLinesKeepOneFontAndTheirBytes) {
+  Add("Latin only", "Arial");
+  filter.Compressed = false;
+  const QByteArray pdf = Export();
+  // One font switch for the object, one glyph string for the line, nothing else in between.
+  EXPECT_EQ(pdf.count(" Tf\r\n"), 1);
+  EXPECT_TRUE(QString::fromLatin1(pdf).contains(QRegularExpression("Td\r\n<[0-9A-F]{40}> Tj\r\nET\r\n")));
+  EXPECT_EQ(Fonts().split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 3) << Fonts().toStdString();
+}
+
 }  // namespace
 }  // namespace talaba
