@@ -99,6 +99,7 @@ std::vector<TrpPDFGlyphRun> GlyphRunsForText(TrpPDFFontList& fonts, TrpPDFFont& 
           fallback.Name = family;
           fallback.Style = key.Style;
           target = &fonts.FindOrAdd(fallback);
+          target->Fallback = true;
         }
       }
     }

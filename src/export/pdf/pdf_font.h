@@ -30,6 +30,9 @@ class TrpPDFFont {
   std::string ResourceName;  // "/F0", "/F1", ...
   int ObjectNumber = 0;      // the Type0 font's number, reserved at the end of its first page
   bool Numbered = false;
+  // Stands in for characters another font's face lacks: the report never named it, so a reader
+  // cannot be expected to have it.
+  bool Fallback = false;
 
   // Records a glyph at its first use; later uses keep the first width and characters.
   void UseGlyph(std::uint16_t glyph, int width, const std::u16string& chars);

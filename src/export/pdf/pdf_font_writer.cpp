@@ -85,8 +85,8 @@ std::string ToUnicodeText(const TrpPDFFont& font) {
 void WritePdfFont(TrpPDFDocument& doc, const TrpPDFFont& font, const TrpPDFFontOptions& options) {
   const TrpPDFFontFace& face = font.Face();
   // A file of another family than the name means nothing to a reader that has the named face,
-  // so it is always embedded.
-  const bool embed = options.Embedded || !face.SameFamily();
+  // and a fallback face was never named by the report: both are always embedded.
+  const bool embed = options.Embedded || !face.SameFamily() || font.Fallback;
   std::string name = PdfFontName(font);
   std::string baseName = name;
   int fontFile = 0;

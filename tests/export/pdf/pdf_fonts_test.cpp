@@ -179,6 +179,10 @@ TEST_F(PdfFonts, CharactersTheFaceLacksAreWrittenInAFallbackFont) {
   ASSERT_EQ(fonts.size(), 2) << Fonts().toStdString();
   EXPECT_TRUE(fonts[0].startsWith("Arial") || fonts[0].contains("+Arial ")) << fonts[0].toStdString();
   EXPECT_FALSE(fonts[1].contains("Arial")) << fonts[1].toStdString();
+  // The report never named the fallback face, so it is embedded even without EmbeddedFonts, and a
+  // reader draws it without complaint.
+  EXPECT_TRUE(fonts[1].contains(QRegularExpression("Identity-H +yes +yes"))) << fonts[1].toStdString();
+  EXPECT_EQ(MutoolComplaints(file, dir.filePath("f%d.png")).toStdString(), "");
   const ToolResult raw = RunTool("pdftotext", {"-raw", file, "-"});
   EXPECT_TRUE(raw.out.contains("Ali")) << raw.out.toStdString();
   EXPECT_TRUE(raw.out.contains(QString::fromUtf8("محمد"))) << raw.out.toStdString();
