@@ -88,29 +88,6 @@ QImage Painted(TrpReportPage& page) {
   return image;
 }
 
-// The share of inked 4x4 blocks whose darkness differs by more than a third between the two.
-double Mismatch(const QImage& a, const QImage& b, int shift) {
-  const int bw = std::min(a.width(), b.width()) / 4, bh = std::min(a.height(), b.height()) / 4;
-  auto ink = [](const QImage& img, int bx, int by, int dx) {
-    int sum = 0;
-    for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < 4; ++x) {
-        const int px = std::clamp(bx * 4 + x + dx, 0, img.width() - 1);
-        sum += 255 - qGray(img.pixel(px, by * 4 + y));
-      }
-    return sum / 16;
-  };
-  int inked = 0, differing = 0;
-  for (int by = 0; by < bh; ++by)
-    for (int bx = 0; bx < bw; ++bx) {
-      const int ia = ink(a, bx, by, 0), ib = ink(b, bx, by, shift);
-      if (ia < 24 && ib < 24) continue;
-      ++inked;
-      if (std::abs(ia - ib) > 85) ++differing;
-    }
-  return inked ? double(differing) / inked : 1.0;
-}
-
 TEST(PdfPlacement, PdfPageMatchesThePaintedPage) {
   QTemporaryDir dir;
   TrpPageList pages;
