@@ -52,12 +52,3 @@ BENCHMARK(BM_WalkAllStudents)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace talaba
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -20,14 +20,6 @@ using matrix_test::PlaceStudentReport;
 // are a little over 500,000 placed objects.
 constexpr int kStudents = 69500;
 
-void Configure(TrpIEMatrix& m, bool rtfLike) {
-  m.WithProgress = false;
-  m.MergeTolerance = 0.5;
-  m.FillBackground = rtfLike;
-  m.CropBackground = rtfLike;
-  m.KeepEmptyRows = rtfLike;
-  m.RowHeightLimit = rtfLike ? 0 : 537.835;
-}
 
 // A tall grid: 500,000 texts, each on a row of its own, one to three of ten columns wide,
 // every tenth one framed and laid over its neighbour above.
@@ -59,7 +51,7 @@ void BM_PlaceObjects(benchmark::State& state) {
   for (auto _ : state) {
     const std::size_t before = HeapInUse();
     TrpIEMatrix m;
-    Configure(m, state.range(0) != 0);
+    matrix_test::ConfigureLikeAWriter(m, state.range(0) != 0);
     placed = PlaceFor(m, int(state.range(0)));
     bytes = double(HeapInUse() - before);
     benchmark::DoNotOptimize(m.CellObjectCount());
@@ -79,7 +71,7 @@ void BM_BuildGrid(benchmark::State& state) {
     state.PauseTiming();
     const std::size_t before = HeapInUse();
     auto m = std::make_unique<TrpIEMatrix>();
-    Configure(*m, state.range(0) != 0);
+    matrix_test::ConfigureLikeAWriter(*m, state.range(0) != 0);
     placed = PlaceFor(*m, int(state.range(0)));
     state.ResumeTiming();
     m->BuildGrid();
@@ -103,12 +95,3 @@ BENCHMARK(BM_BuildGrid)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->
 
 }  // namespace
 }  // namespace talaba
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -58,11 +58,3 @@ BENCHMARK(PageAt);
 
 }  // namespace
 }  // namespace talaba
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

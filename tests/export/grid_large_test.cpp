@@ -15,12 +15,7 @@ TEST(GridLarge, TwentyThousandStudentsInOneGrid) {
   for (bool rtfLike : {true, false}) {
     SCOPED_TRACE(rtfLike ? "as the RTF writer sets it" : "as the Excel export sets it");
     TrpIEMatrix m;
-    m.WithProgress = false;
-    m.MergeTolerance = 0.5;
-    m.FillBackground = rtfLike;
-    m.CropBackground = rtfLike;
-    m.KeepEmptyRows = rtfLike;
-    m.RowHeightLimit = rtfLike ? 0 : 537.835;
+    ConfigureLikeAWriter(m, rtfLike);
     const int students = 20000;
     const long placed = PlaceStudentReport(m, students);
     m.BuildGrid();

@@ -81,6 +81,16 @@ inline std::vector<double> Edges(const TrpIEMatrix& m, bool rows) {
   return edges;
 }
 
+// The matrix options the RTF writer (rtfLike) or the Excel export sets for a report.
+inline void ConfigureLikeAWriter(TrpIEMatrix& m, bool rtfLike) {
+  m.WithProgress = false;
+  m.MergeTolerance = 0.5;
+  m.FillBackground = rtfLike;
+  m.CropBackground = rtfLike;
+  m.KeepEmptyRows = rtfLike;
+  m.RowHeightLimit = rtfLike ? 0 : 537.835;
+}
+
 // A student report as the export loop hands it over: per page a title in the page header, a row
 // of column captions, one row of framed cells per student and a page number in the footer.
 // Returns the number of views placed.
